@@ -1,0 +1,3 @@
+#include "digitizer/backend.h"
+
+const char* digitizer_backend_name() { return "driver"; }

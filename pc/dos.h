@@ -1,0 +1,73 @@
+// DOS: files over the drive mapping, directories, search, drives, free
+// space, vectors, keyboard status and direct console input, console output,
+// the Ctrl-Break and critical-error callbacks, and the far heap.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "pc/pc.h"
+
+namespace pc {
+
+class Machine;
+
+class Dos {
+public:
+    explicit Dos(Machine& m);
+    ~Dos();
+    // Drive mapping from the configuration; resets current drive/directories and the heap.
+    void reset();
+
+    DosFile* fopen(const char* path, const char* mode);
+    size_t fread(void* buf, size_t size, size_t n, DosFile* f);
+    size_t fwrite(const void* buf, size_t size, size_t n, DosFile* f);
+    int fgetc(DosFile* f);
+    int fputc(int c, DosFile* f);
+    int fseek(DosFile* f, long offset, int whence);
+    long ftell(DosFile* f);
+    int feof(DosFile* f);
+    int fclose(DosFile* f);
+    int remove(const char* path);
+    int rename(const char* from, const char* to);
+    int mkdir(const char* path);
+    int rmdir(const char* path);
+    int chdir(const char* path);
+    int last_error() const { return errno_; }
+
+    int findfirst(const char* pattern, uint8_t attrib, DosFind* f);
+    int findnext(DosFind* f);
+
+    unsigned getdrive() const;
+    void setdrive(unsigned drive, unsigned* ndrives);
+    int getcurdir(unsigned drive, char* dir);
+    int getdiskfree(unsigned drive, DosDiskFree* df);
+
+    FarPtr getvect(int intno);
+
+    int kbhit();
+    int getch();
+
+    void set_ctrlbreak(CtrlBreakHandler h) { ctrlbreak_ = h; }
+    void set_critical_error(CritErrHandler h) { criterr_ = h; }
+    // The host's Ctrl-Break key: calls the program's callback.
+    void ctrl_break();
+
+    void* farmalloc(uint32_t size);
+    void farfree(void* p);
+    uint32_t farcoreleft() const;
+
+    // The host folder of a drive letter ('C'), empty when the drive is not mapped.
+    std::string drive_folder(char letter) const;
+
+private:
+    struct Impl;
+    Machine& m_;
+    std::unique_ptr<Impl> impl_;
+    int errno_ = 0;
+    CtrlBreakHandler ctrlbreak_ = nullptr;
+    CritErrHandler criterr_ = nullptr;
+};
+
+}  // namespace pc

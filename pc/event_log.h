@@ -1,0 +1,26 @@
+// The machine's event log: one line per event, in order. Tests and outside
+// checks read it, so its words stay as they are once they exist:
+//   mode 0d | beep 220 250 | console "GoodBye !!\n" | open C:\X.XSH read ok | exit 0
+#pragma once
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace pc {
+
+class EventLog {
+public:
+    ~EventLog();
+    bool open(const std::string& path);  // also keep writing to this file
+    void add(const std::string& line);
+    const std::vector<std::string>& lines() const { return lines_; }
+    bool contains(const std::string& line) const;
+
+    static std::string quote(const std::string& text);  // "..." with \n, \r, \t, \", \\ and \xNN
+
+private:
+    std::vector<std::string> lines_;
+    FILE* file_ = nullptr;
+};
+
+}  // namespace pc

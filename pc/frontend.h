@@ -1,0 +1,26 @@
+// What the machine asks of whoever shows it to the user: a window, or the
+// headless runner with its script. All calls come on the program's thread.
+#pragma once
+
+namespace pc {
+
+class Machine;
+
+class Frontend {
+public:
+    virtual ~Frontend() = default;
+    // An interrupt window: take the host's input (pointer, buttons, keys).
+    virtual void on_window(Machine&) {}
+    // The program made one input poll (it read the left button's release counter).
+    virtual void on_poll(Machine&) {}
+    // A vertical retrace started: show the picture.
+    virtual void on_retrace(Machine&) {}
+    // The speaker: a square wave of hz, or silence when hz is 0.
+    virtual void on_tone(Machine&, double /*hz*/) {}
+    // The program moved the mouse itself: the host pointer follows.
+    virtual void on_mouse_moved(Machine&, int /*x*/, int /*y*/) {}
+    // The program ends with this return code.
+    virtual void on_power_off(Machine&, int /*code*/) {}
+};
+
+}  // namespace pc

@@ -1,0 +1,25 @@
+// The BIOS keyboard buffer: character code and scan code per key.
+#pragma once
+#include <cstdint>
+#include <deque>
+
+namespace pc {
+
+class Keyboard {
+public:
+    void push(uint8_t ch, uint8_t scan);   // as the keyboard interrupt stores a key
+    bool has_key() const { return !buf_.empty(); }
+    uint16_t peek() const;                 // scan << 8 | char, 0 when empty
+    uint16_t pop();                        // scan << 8 | char, 0 when empty
+    void clear() { buf_.clear(); }
+
+    // Host key names ("a", "Enter", "F1", "Up", ...) to the codes a PC keyboard delivers.
+    static bool codes_for(const char* name, uint8_t* ch, uint8_t* scan);
+
+private:
+    std::deque<uint16_t> buf_;
+    bool second_half_ = false;  // direct console input: an extended key's scan code waits
+    friend class Dos;
+};
+
+}  // namespace pc

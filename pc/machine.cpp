@@ -1,0 +1,121 @@
+#include "pc/machine.h"
+
+#include <cstdio>
+
+namespace pc {
+
+Machine::Machine(const Config& config)
+    : config_(config), clock(config.headless), bios(*this), dos(*this), mouse(*this), ems(*this),
+      pit(*this), ram_(kRamSize, 0) {
+    vga.attach_clock(&clock);
+    bios.reset();
+    dos.reset();
+    mouse.reset_device();
+    ems.reset(config_.ems_pages);
+    pit.reset();
+}
+
+Machine::~Machine() = default;
+
+uint8_t Machine::in(uint16_t port) {
+    if (config_.port_windows) interrupt_window();
+    if (vga.owns_port(port)) {
+        if (port == 0x3DA || port == 0x3BA) {
+            // A program reading the status port is waiting for the beam.
+            clock.spin(50);
+            check_retrace();
+            interrupt_window();
+        }
+        return vga.in(port);
+    }
+    if (pit.owns_port(port)) return pit.in(port);
+    return 0xFF;
+}
+
+void Machine::out(uint16_t port, uint8_t value) {
+    if (config_.port_windows) interrupt_window();
+    if (vga.owns_port(port)) {
+        vga.out(port, value);
+        return;
+    }
+    if (pit.owns_port(port)) {
+        pit.out(port, value);
+        return;
+    }
+}
+
+uint8_t Machine::read(uint32_t linear) {
+    linear &= 0xFFFFF;
+    if (linear >= 0xA0000 && linear < 0xB0000) return vga.read(uint16_t(linear - 0xA0000));
+    return ram_[linear];
+}
+
+void Machine::write(uint32_t linear, uint8_t v) {
+    linear &= 0xFFFFF;
+    if (linear >= 0xA0000 && linear < 0xB0000) {
+        vga.write(uint16_t(linear - 0xA0000), v);
+        return;
+    }
+    if (linear >= 0xC0000 && !(linear >= uint32_t(Ems::kFrameSeg) << 4 &&
+                               linear < (uint32_t(Ems::kFrameSeg) << 4) + 0x10000))
+        return;  // ROM and empty space above the adapter (the page frame is RAM)
+    ram_[linear] = v;
+}
+
+void Machine::interrupt(int intno, REGS& r, SREGS* s, const HostRefs* refs) {
+    (void)s;
+    switch (intno) {
+        case 0x10: bios.int10(r, refs); break;
+        case 0x11: bios.int11(r); break;
+        case 0x13: bios.int13(r); break;
+        case 0x16: bios.int16(r); break;
+        case 0x1A: bios.int1a(r); break;
+        case 0x33:
+            interrupt_window();
+            if (config_.mouse) mouse.int33(r, refs);
+            break;
+        case 0x67:
+            if (ems.installed()) ems.int67(r);
+            break;
+        default: break;
+    }
+}
+
+void Machine::interrupt_window() {
+    if (in_window_) return;
+    in_window_ = true;
+    check_retrace();
+    if (frontend_) frontend_->on_window(*this);
+    mouse.deliver();
+    in_window_ = false;
+}
+
+void Machine::input_poll() {
+    if (frontend_) frontend_->on_poll(*this);
+}
+
+void Machine::check_retrace() {
+    uint64_t frame = clock.frame_index();
+    if (frame != last_frame_) {
+        last_frame_ = frame;
+        ++retraces_;
+        if (frontend_) frontend_->on_retrace(*this);
+    }
+}
+
+void Machine::console_write(const std::string& text) {
+    console_ += text;
+    log.add("console " + EventLog::quote(text));
+    if (echo_console_) {
+        fwrite(text.data(), 1, text.size(), stdout);
+        fflush(stdout);
+    }
+}
+
+void Machine::power_off(int code) {
+    log.add("exit " + std::to_string(code));
+    if (frontend_) frontend_->on_power_off(*this, code);
+    throw Halt{code};
+}
+
+}  // namespace pc

@@ -1,0 +1,83 @@
+// One PC: the devices the program talks to, the clock, the event log and the
+// front-end that shows it. A test may build as many as it likes.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pc/bios.h"
+#include "pc/clock.h"
+#include "pc/config.h"
+#include "pc/dos.h"
+#include "pc/ems.h"
+#include "pc/event_log.h"
+#include "pc/frontend.h"
+#include "pc/keyboard.h"
+#include "pc/mouse.h"
+#include "pc/pit.h"
+#include "pc/vga.h"
+
+namespace pc {
+
+class Machine {
+    Config config_;  // first: the devices read it as they are built
+
+public:
+    explicit Machine(const Config& config = Config{});
+    ~Machine();
+    Machine(const Machine&) = delete;
+    Machine& operator=(const Machine&) = delete;
+
+    const Config& config() const { return config_; }
+    void set_frontend(Frontend* f) { frontend_ = f; }
+    Frontend* frontend() { return frontend_; }
+
+    // Ports.
+    uint8_t in(uint16_t port);
+    void out(uint16_t port, uint8_t value);
+
+    // The first megabyte. A000:0000-FFFF is the adapter's window.
+    uint8_t read(uint32_t linear);
+    void write(uint32_t linear, uint8_t v);
+    uint8_t* ram() { return ram_.data(); }
+    static constexpr uint32_t kRamSize = 0x100000;
+
+    void interrupt(int intno, REGS& r, SREGS* s, const HostRefs* refs);
+
+    // An interrupt window: host input comes in, mouse movement reaches the
+    // program's handler, a retrace that began is shown.
+    void interrupt_window();
+    // One input poll by the program (the left button's release counter was read).
+    void input_poll();
+    // Called whenever the clock may have moved: a new retrace shows the picture.
+    void check_retrace();
+    uint64_t retraces() const { return retraces_; }
+
+    // The program's console output: standard output and the event log.
+    void console_write(const std::string& text);
+    const std::string& console_text() const { return console_; }
+    void set_echo_console(bool echo) { echo_console_ = echo; }
+
+    [[noreturn]] void power_off(int code);
+
+    Clock clock;
+    EventLog log;
+    Vga vga;
+    Bios bios;
+    Dos dos;
+    Mouse mouse;
+    Keyboard keyboard;
+    Ems ems;
+    Pit pit;
+
+private:
+    Frontend* frontend_ = nullptr;
+    std::vector<uint8_t> ram_;
+    uint64_t last_frame_ = 0;
+    uint64_t retraces_ = 0;
+    std::string console_;
+    bool echo_console_ = true;
+    bool in_window_ = false;
+};
+
+}  // namespace pc

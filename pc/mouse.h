@@ -1,0 +1,46 @@
+// The mouse driver (interrupt 33h): reset, position, press and release
+// counters, ranges, the event handler and the display page. The host's
+// pointer and buttons come in through host_move / host_button; movement
+// reaches the program's handler at the machine's interrupt windows.
+#pragma once
+#include <cstdint>
+
+#include "pc/types.h"
+
+namespace pc {
+
+class Machine;
+
+class Mouse {
+public:
+    explicit Mouse(Machine& m) : m_(m) {}
+    void reset_device();                    // power-on state
+
+    void int33(REGS& r, const HostRefs* refs);
+
+    // Host side. Position in the driver's coordinates (x 0..639 in mode 0Dh's
+    // virtual width, y 0..199); buttons 0 = left, 1 = right.
+    void host_move(int x, int y);
+    void host_button(int button, bool down);
+    // Called at every interrupt window: runs the handler if movement waits.
+    void deliver();
+
+    int x() const { return x_; }
+    int y() const { return y_; }
+    bool installed() const;
+
+private:
+    Machine& m_;
+    int x_ = 0, y_ = 0;
+    int min_x_ = 0, max_x_ = 639, min_y_ = 0, max_y_ = 199;
+    uint16_t buttons_ = 0;
+    uint16_t presses_[2] = {0, 0}, releases_[2] = {0, 0};
+    int press_x_[2] = {0, 0}, press_y_[2] = {0, 0}, release_x_[2] = {0, 0}, release_y_[2] = {0, 0};
+    MouseHandler handler_ = nullptr;
+    uint16_t handler_mask_ = 0;
+    uint16_t pending_events_ = 0;
+    bool in_handler_ = false;
+    uint16_t page_ = 0;
+};
+
+}  // namespace pc

@@ -1,0 +1,90 @@
+// The EGA/VGA adapter: four 64 KB planes behind the CPU window at A000, the
+// sequencer, graphics controller with its latches, CRTC, attribute
+// controller and DAC, and the scan-out of what the monitor shows.
+#pragma once
+#include <array>
+#include <cstdint>
+
+namespace pc {
+
+class Clock;
+
+struct Rgb {
+    uint8_t r, g, b;
+};
+
+// What the monitor shows now: 320 x 200 colours (8 bits each channel), the
+// overscan colour, and the mode.
+struct ScanOut {
+    static constexpr int kWidth = 320, kHeight = 200;
+    std::array<Rgb, kWidth * kHeight> pixels;
+    Rgb border;
+    uint8_t mode;
+};
+
+class Vga {
+public:
+    static constexpr uint32_t kPlaneSize = 0x10000;
+
+    Vga();
+    void reset();
+
+    // Mode set by the BIOS: 0x0D planar 16 colours, 0x13 linear 256 colours,
+    // 0x03 text. Loads the default attribute and DAC tables and clears memory.
+    void set_mode(uint8_t mode);
+    uint8_t mode() const { return mode_; }
+
+    // CPU access to the window A000:0000-FFFF (offset within the window).
+    uint8_t read(uint16_t offset);
+    void write(uint16_t offset, uint8_t value);
+
+    // Ports 0x3C0-0x3DF (and 0x3B4/0x3B5/0x3BA for monochrome addressing).
+    bool owns_port(uint16_t port) const;
+    uint8_t in(uint16_t port);
+    void out(uint16_t port, uint8_t value);
+
+    void attach_clock(Clock* clock) { clock_ = clock; }
+
+    // BIOS-level access.
+    void set_start_address(uint16_t addr) { crtc_[0x0C] = addr >> 8; crtc_[0x0D] = addr & 0xFF; }
+    uint16_t start_address() const { return uint16_t(crtc_[0x0C] << 8 | crtc_[0x0D]); }
+    uint16_t line_compare() const;
+    void set_dac(uint8_t index, uint8_t r, uint8_t g, uint8_t b);  // 6-bit values
+    std::array<uint8_t, 3> dac(uint8_t index) const { return dac_[index]; }
+    void set_attribute(uint8_t index, uint8_t value) { attr_[index & 0x1F] = value; }
+    uint8_t attribute(uint8_t index) const { return attr_[index & 0x1F]; }
+    void set_overscan(uint8_t colour) { attr_[0x11] = colour; }
+
+    // Registers as they stand (for tests and the scan-out).
+    uint8_t seq(uint8_t index) const { return seq_[index & 7]; }
+    uint8_t gc(uint8_t index) const { return gc_[index & 15]; }
+    uint8_t crtc(uint8_t index) const { return crtc_[index & 31]; }
+    std::array<uint8_t, 4> latches() const { return latch_; }
+
+    // Display memory, bypassing the CPU path (scan-out, tests, the BIOS).
+    uint8_t plane_byte(int plane, uint32_t offset) const { return planes_[plane & 3][offset & 0xFFFF]; }
+    void set_plane_byte(int plane, uint32_t offset, uint8_t v) { planes_[plane & 3][offset & 0xFFFF] = v; }
+
+    // Colour index of each pixel the monitor shows (after the attribute
+    // controller in planar modes), and the composed picture.
+    void scan_indices(std::array<uint8_t, ScanOut::kWidth * ScanOut::kHeight>& out) const;
+    void scan_out(ScanOut& out) const;
+
+private:
+    uint8_t mode_ = 0x03;
+    std::array<std::array<uint8_t, kPlaneSize>, 4> planes_{};
+    std::array<uint8_t, 4> latch_{};
+    std::array<uint8_t, 8> seq_{};
+    std::array<uint8_t, 16> gc_{};
+    std::array<uint8_t, 32> crtc_{};
+    std::array<uint8_t, 32> attr_{};
+    std::array<std::array<uint8_t, 3>, 256> dac_{};
+    uint8_t seq_index_ = 0, gc_index_ = 0, crtc_index_ = 0, attr_index_ = 0;
+    bool attr_flipflop_ = false;
+    uint8_t dac_write_index_ = 0, dac_read_index_ = 0, dac_component_ = 0;
+    uint8_t dac_read_component_ = 0;
+    uint8_t pel_mask_ = 0xFF;
+    Clock* clock_ = nullptr;
+};
+
+}  // namespace pc
