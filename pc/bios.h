@@ -12,8 +12,11 @@ class Machine;
 
 class Bios {
 public:
-    // Where the ROM font lies (vector 43h points here), as on the real machine.
-    static constexpr FarPtr kFontAddr{0xF000, 0xFA6E};
+    // Where the adapter ROM's 8 x 8 font lies: vector 43h points here in
+    // the graphics modes.
+    static constexpr FarPtr kFontAddr{0xC000, 0x3000};
+    // Ticks of the time of day at power-on (the headless machine starts at 09:00).
+    static constexpr double kTicksPerSecond = 1193182.0 / 65536.0;
 
     explicit Bios(Machine& m) : m_(m) {}
     // Fills the data area, the interrupt vectors and the ROM font.
@@ -28,8 +31,17 @@ public:
     // The 8 x 8 font: 256 glyphs of 8 rows, bit 7 = leftmost pixel, in code page 437 order.
     static const uint8_t* font8x8();
 
+    // Seconds since midnight at power-on.
+    void set_time_of_day(double seconds) { tod_start_s_ = seconds; }
+    uint32_t ticks_now();
+
 private:
+    void set_vector(int intno, FarPtr p);
+    void put_data_word(uint16_t off, uint16_t v);
+    void put_data_byte(uint16_t off, uint8_t v);
+    uint8_t data_byte(uint16_t off) const;
     Machine& m_;
+    double tod_start_s_ = 9 * 3600.0;
 };
 
 }  // namespace pc

@@ -1,21 +1,308 @@
-// Placeholder adapter: being written.
 #include "pc/vga.h"
+
+#include <algorithm>
 
 #include "pc/clock.h"
 
 namespace pc {
 
+namespace {
+
+// The 64-colour table the BIOS loads for the 16-colour modes: bit 4 of an
+// index is the intensity the 200-line modes send to the monitor, so the
+// attribute values 10h-17h show the bright colours.
+std::array<uint8_t, 3> default_16_colour_dac(int i) {
+    int base = i & 7;
+    bool bright = (i & 0x10) != 0;
+    auto level = [&](int bit) -> uint8_t {
+        int v = (base >> bit & 1) ? 42 : 0;
+        if (bright) v += 21;
+        return uint8_t(v);
+    };
+    std::array<uint8_t, 3> c{level(2), level(1), level(0)};
+    if (base == 6 && !bright) c[1] = 21;  // brown, as the monitor shows it
+    return c;
+}
+
+// The 256-colour table of mode 13h: the 16 colours, a grey ramp, then hue
+// wheels at three saturations and three brightnesses.
+std::array<uint8_t, 3> default_256_colour_dac(int i) {
+    if (i < 16) return default_16_colour_dac((i & 7) | (i & 8 ? 0x10 : 0));
+    if (i < 32) {
+        static const uint8_t grey[16] = {0, 5, 8, 11, 14, 17, 20, 24, 28, 32, 36, 40, 45, 50, 56, 63};
+        uint8_t g = grey[i - 16];
+        return {g, g, g};
+    }
+    if (i >= 248) return {0, 0, 0};
+    int k = i - 32;          // 216 entries: 3 brightnesses x 3 saturations x 24 hues
+    int hue = k % 24;
+    int sat = (k / 24) % 3;
+    int bright = k / 72;
+    static const int top[3] = {63, 28, 16};
+    static const int low[3][3] = {{0, 31, 45}, {0, 14, 20}, {0, 8, 11}};
+    int hi = top[bright], lo = low[bright][sat];
+    auto ramp = [&](int h) -> uint8_t {
+        h %= 24;
+        int v;
+        if (h < 4) v = lo + (hi - lo) * h / 4;
+        else if (h < 12) v = hi;
+        else if (h < 16) v = hi - (hi - lo) * (h - 12) / 4;
+        else v = lo;
+        return uint8_t(v);
+    };
+    return {ramp(hue + 20), ramp(hue + 12), ramp(hue + 4)};
+}
+
+uint8_t rotate_right(uint8_t v, int n) {
+    n &= 7;
+    return n ? uint8_t(v >> n | v << (8 - n)) : v;
+}
+
+}  // namespace
+
 Vga::Vga() { reset(); }
-void Vga::reset() {}
-void Vga::set_mode(uint8_t mode) { mode_ = mode; }
-uint8_t Vga::read(uint16_t offset) { return planes_[0][offset]; }
-void Vga::write(uint16_t offset, uint8_t value) { planes_[0][offset] = value; }
-bool Vga::owns_port(uint16_t port) const { return port >= 0x3C0 && port <= 0x3DF; }
-uint8_t Vga::in(uint16_t) { return 0; }
-void Vga::out(uint16_t, uint8_t) {}
-uint16_t Vga::line_compare() const { return 1023; }
-void Vga::set_dac(uint8_t index, uint8_t r, uint8_t g, uint8_t b) { dac_[index] = {r, g, b}; }
-void Vga::scan_indices(std::array<uint8_t, ScanOut::kWidth * ScanOut::kHeight>& out) const { out.fill(0); }
-void Vga::scan_out(ScanOut& out) const { out.pixels.fill(Rgb{0, 0, 0}); out.border = {0, 0, 0}; out.mode = mode_; }
+
+void Vga::reset() {
+    for (auto& p : planes_) p.fill(0);
+    latch_.fill(0);
+    set_mode(0x03);
+}
+
+void Vga::set_mode(uint8_t mode) {
+    mode_ = mode;
+    seq_.fill(0);
+    gc_.fill(0);
+    crtc_.fill(0);
+    attr_.fill(0);
+    seq_[0] = 0x03;
+    seq_[2] = 0x0F;
+    gc_[7] = 0x0F;
+    gc_[8] = 0xFF;
+    for (auto& p : planes_) p.fill(0);
+    switch (mode) {
+        case 0x0D:
+            seq_[1] = 0x09;
+            seq_[4] = 0x06;
+            gc_[6] = 0x05;
+            crtc_[0x07] = 0x1F;   // line compare bit 8 set: no split
+            crtc_[0x09] = 0xC0;   // double scan, line compare bit 9 set
+            crtc_[0x13] = 20;     // 40 bytes a row
+            crtc_[0x18] = 0xFF;
+            for (int i = 0; i < 16; ++i) attr_[i] = uint8_t(i < 8 ? i : i + 8);
+            attr_[0x10] = 0x01;
+            attr_[0x12] = 0x0F;
+            for (int i = 0; i < 64; ++i) dac_[i] = default_16_colour_dac(i);
+            break;
+        case 0x13:
+            seq_[1] = 0x01;
+            seq_[4] = 0x0E;       // chain four
+            gc_[5] = 0x40;
+            gc_[6] = 0x05;
+            crtc_[0x07] = 0x1F;
+            crtc_[0x09] = 0xC1;
+            crtc_[0x13] = 40;
+            crtc_[0x18] = 0xFF;
+            for (int i = 0; i < 16; ++i) attr_[i] = uint8_t(i);
+            attr_[0x10] = 0x41;
+            attr_[0x12] = 0x0F;
+            for (int i = 0; i < 256; ++i) dac_[i] = default_256_colour_dac(i);
+            break;
+        default:  // text
+            seq_[1] = 0x00;
+            seq_[4] = 0x02;
+            gc_[5] = 0x10;
+            gc_[6] = 0x0E;
+            crtc_[0x07] = 0x1F;
+            crtc_[0x09] = 0x4F;
+            crtc_[0x13] = 40;
+            crtc_[0x18] = 0xFF;
+            for (int i = 0; i < 16; ++i) attr_[i] = uint8_t(i < 8 ? (i == 6 ? 0x14 : i) : i + 48);
+            attr_[0x10] = 0x0C;
+            attr_[0x12] = 0x0F;
+            for (int i = 0; i < 64; ++i) dac_[i] = default_16_colour_dac((i & 7) | (i & 0x38 ? 0x10 : 0));
+            break;
+    }
+}
+
+uint8_t Vga::read(uint16_t offset) {
+    if (seq_[4] & 0x08) return planes_[offset & 3][offset >> 2];  // chain four
+    for (int p = 0; p < 4; ++p) latch_[p] = planes_[p][offset];
+    if (gc_[5] & 0x08) {
+        // Colour compare: a bit is set where every plane that counts
+        // matches the compare colour.
+        uint8_t result = 0xFF;
+        for (int p = 0; p < 4; ++p) {
+            if (!(gc_[7] >> p & 1)) continue;
+            uint8_t want = (gc_[2] >> p & 1) ? 0xFF : 0x00;
+            result &= uint8_t(~(latch_[p] ^ want));
+        }
+        return result;
+    }
+    return latch_[gc_[4] & 3];
+}
+
+void Vga::write(uint16_t offset, uint8_t value) {
+    uint8_t mask = seq_[2] & 0x0F;
+    if (seq_[4] & 0x08) {  // chain four
+        int p = offset & 3;
+        if (mask >> p & 1) planes_[p][offset >> 2] = value;
+        return;
+    }
+    int write_mode = gc_[5] & 3;
+    if (write_mode == 1) {
+        for (int p = 0; p < 4; ++p)
+            if (mask >> p & 1) planes_[p][offset] = latch_[p];
+        return;
+    }
+    uint8_t bit_mask = gc_[8];
+    int function = gc_[3] >> 3 & 3;
+    uint8_t rotated = rotate_right(value, gc_[3] & 7);
+    if (write_mode == 3) {
+        bit_mask &= rotated;
+    }
+    for (int p = 0; p < 4; ++p) {
+        if (!(mask >> p & 1)) continue;
+        uint8_t data;
+        if (write_mode == 0)
+            data = (gc_[1] >> p & 1) ? ((gc_[0] >> p & 1) ? 0xFF : 0x00) : rotated;
+        else if (write_mode == 2)
+            data = (value >> p & 1) ? 0xFF : 0x00;
+        else
+            data = (gc_[0] >> p & 1) ? 0xFF : 0x00;
+        uint8_t l = latch_[p];
+        switch (function) {
+            case 1: data &= l; break;
+            case 2: data |= l; break;
+            case 3: data ^= l; break;
+            default: break;
+        }
+        planes_[p][offset] = uint8_t((data & bit_mask) | (l & ~bit_mask));
+    }
+}
+
+bool Vga::owns_port(uint16_t port) const {
+    return (port >= 0x3C0 && port <= 0x3DF) || (port >= 0x3B4 && port <= 0x3BA);
+}
+
+uint8_t Vga::in(uint16_t port) {
+    switch (port) {
+        case 0x3C0: return attr_index_;
+        case 0x3C1: return attr_[attr_index_ & 0x1F];
+        case 0x3C4: return seq_index_;
+        case 0x3C5: return seq_[seq_index_ & 7];
+        case 0x3C6: return pel_mask_;
+        case 0x3C8: return dac_write_index_;
+        case 0x3C9: {
+            uint8_t v = dac_[dac_read_index_][dac_read_component_];
+            if (++dac_read_component_ == 3) {
+                dac_read_component_ = 0;
+                ++dac_read_index_;
+            }
+            return v;
+        }
+        case 0x3CC: return 0x63;
+        case 0x3CE: return gc_index_;
+        case 0x3CF: return gc_[gc_index_ & 15];
+        case 0x3B4:
+        case 0x3D4: return crtc_index_;
+        case 0x3B5:
+        case 0x3D5: return crtc_[crtc_index_ & 31];
+        case 0x3BA:
+        case 0x3DA: {
+            attr_flipflop_ = false;
+            bool vr = clock_ && clock_->in_retrace();
+            return uint8_t(vr ? 0x09 : 0x00);
+        }
+        default: return 0xFF;
+    }
+}
+
+void Vga::out(uint16_t port, uint8_t value) {
+    switch (port) {
+        case 0x3C0:
+            if (!attr_flipflop_)
+                attr_index_ = value;
+            else
+                attr_[attr_index_ & 0x1F] = value;
+            attr_flipflop_ = !attr_flipflop_;
+            break;
+        case 0x3C4: seq_index_ = value; break;
+        case 0x3C5: seq_[seq_index_ & 7] = value; break;
+        case 0x3C6: pel_mask_ = value; break;
+        case 0x3C7:
+            dac_read_index_ = value;
+            dac_read_component_ = 0;
+            break;
+        case 0x3C8:
+            dac_write_index_ = value;
+            dac_component_ = 0;
+            break;
+        case 0x3C9:
+            dac_[dac_write_index_][dac_component_] = value & 0x3F;
+            if (++dac_component_ == 3) {
+                dac_component_ = 0;
+                ++dac_write_index_;
+            }
+            break;
+        case 0x3CE: gc_index_ = value; break;
+        case 0x3CF: gc_[gc_index_ & 15] = value; break;
+        case 0x3B4:
+        case 0x3D4: crtc_index_ = value; break;
+        case 0x3B5:
+        case 0x3D5: crtc_[crtc_index_ & 31] = value; break;
+        default: break;
+    }
+}
+
+uint16_t Vga::line_compare() const {
+    return uint16_t(crtc_[0x18] | (crtc_[0x07] >> 4 & 1) << 8 | (crtc_[0x09] >> 6 & 1) << 9);
+}
+
+void Vga::set_dac(uint8_t index, uint8_t r, uint8_t g, uint8_t b) {
+    dac_[index] = {uint8_t(r & 0x3F), uint8_t(g & 0x3F), uint8_t(b & 0x3F)};
+}
+
+void Vga::scan_indices(std::array<uint8_t, ScanOut::kWidth * ScanOut::kHeight>& out) const {
+    constexpr int W = ScanOut::kWidth, H = ScanOut::kHeight;
+    if (mode_ == 0x13) {
+        for (int i = 0; i < W * H; ++i) out[i] = planes_[i & 3][i >> 2];
+        return;
+    }
+    if (mode_ != 0x0D) {
+        out.fill(0);
+        return;
+    }
+    uint16_t pitch = uint16_t(crtc_[0x13] * 2);
+    uint16_t start = start_address();
+    uint16_t split = line_compare();
+    uint8_t enable = attr_[0x12] & 0x0F;
+    for (int y = 0; y < H; ++y) {
+        // Each row is scanned twice; the second scan line stands for it.
+        int scan = 2 * y + 1;
+        uint16_t row_addr = scan > split ? uint16_t((scan - split - 1) / 2 * pitch)
+                                         : uint16_t(start + y * pitch);
+        for (int xb = 0; xb < W / 8; ++xb) {
+            uint16_t a = uint16_t(row_addr + xb);
+            uint8_t b0 = planes_[0][a], b1 = planes_[1][a], b2 = planes_[2][a], b3 = planes_[3][a];
+            for (int bit = 0; bit < 8; ++bit) {
+                int s = 7 - bit;
+                uint8_t c = uint8_t((b0 >> s & 1) | (b1 >> s & 1) << 1 | (b2 >> s & 1) << 2 | (b3 >> s & 1) << 3);
+                out[y * W + xb * 8 + bit] = attr_[c & enable] & 0x3F;
+            }
+        }
+    }
+}
+
+void Vga::scan_out(ScanOut& out) const {
+    std::array<uint8_t, ScanOut::kWidth * ScanOut::kHeight> idx;
+    scan_indices(idx);
+    auto rgb = [&](uint8_t i) {
+        const auto& d = dac_[i & pel_mask_];
+        return Rgb{uint8_t(d[0] * 255 / 63), uint8_t(d[1] * 255 / 63), uint8_t(d[2] * 255 / 63)};
+    };
+    for (size_t i = 0; i < idx.size(); ++i) out.pixels[i] = rgb(idx[i]);
+    out.border = (mode_ == 0x0D || mode_ == 0x13) ? rgb(attr_[0x11]) : Rgb{0, 0, 0};
+    out.mode = mode_;
+}
 
 }  // namespace pc
