@@ -13,6 +13,16 @@ class Machine;
 
 class Mouse {
 public:
+    // Event bits, as the driver passes them to the handler in AX and as the
+    // handler's mask selects them.
+    enum : uint16_t {
+        kMoved = 0x01,
+        kLeftDown = 0x02,
+        kLeftUp = 0x04,
+        kRightDown = 0x08,
+        kRightUp = 0x10,
+    };
+
     explicit Mouse(Machine& m) : m_(m) {}
     void reset_device();                    // power-on state
 
@@ -27,9 +37,18 @@ public:
 
     int x() const { return x_; }
     int y() const { return y_; }
+    uint16_t buttons() const { return buttons_; }
+    uint16_t page() const { return page_; }
     bool installed() const;
 
 private:
+    void reset_driver();
+    // Keeps the position inside the ranges; tells the front-end when the
+    // program's own call moved the pointer.
+    void clip_position(bool tell_frontend);
+    void counter(REGS& r, const uint16_t* counts, const int* xs, const int* ys, uint16_t* out_counts);
+    static void set_range(int lo, int hi, int* min, int* max);
+
     Machine& m_;
     int x_ = 0, y_ = 0;
     int min_x_ = 0, max_x_ = 639, min_y_ = 0, max_y_ = 199;
@@ -40,6 +59,7 @@ private:
     uint16_t handler_mask_ = 0;
     uint16_t pending_events_ = 0;
     bool in_handler_ = false;
+    bool changed_since_poll_ = false;  // host input arrived since the last input poll
     uint16_t page_ = 0;
 };
 
