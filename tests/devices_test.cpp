@@ -19,6 +19,15 @@ pc::Config headless(int ems_pages = 2048, bool mouse = true) {
     return c;
 }
 
+pc::REGS regs(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx) {
+    pc::REGS r{};
+    r.x.ax = ax;
+    r.x.bx = bx;
+    r.x.cx = cx;
+    r.x.dx = dx;
+    return r;
+}
+
 struct Recorder : pc::Frontend {
     int polls = 0;
     std::vector<double> tones;
@@ -63,11 +72,7 @@ struct MouseTest : ::testing::Test {
     void TearDown() override { g_machine = nullptr; }
     pc::REGS call(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0,
                   pc::MouseHandler h = nullptr) {
-        pc::REGS r{};
-        r.x.ax = ax;
-        r.x.bx = bx;
-        r.x.cx = cx;
-        r.x.dx = dx;
+        pc::REGS r = regs(ax, bx, cx, dx);
         pc::HostRefs refs;
         refs.handler = h;
         m.interrupt(0x33, r, nullptr, &refs);
@@ -250,11 +255,7 @@ TEST(Keyboard, ConsoleReadGivesExtendedKeysInTwoHalves) {
 struct EmsTest : ::testing::Test {
     pc::Machine m{headless(8)};
     pc::REGS call(uint8_t ah, uint16_t bx = 0, uint16_t dx = 0, uint8_t al = 0) {
-        pc::REGS r{};
-        r.h.ah = ah;
-        r.h.al = al;
-        r.x.bx = bx;
-        r.x.dx = dx;
+        pc::REGS r = regs(uint16_t(ah << 8 | al), bx, 0, dx);
         m.interrupt(0x67, r, nullptr, nullptr);
         return r;
     }
