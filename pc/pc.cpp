@@ -117,6 +117,8 @@ void dos_gettime(uint8_t* hour, uint8_t* min, uint8_t* sec, uint8_t* hund) {
     if (hour) *hour = uint8_t(cs / 360000 % 24);
 }
 
+void log_event(const char* line) { machine().log.add(line); }
+
 void power_off(int code) { machine().power_off(code); }
 
 }  // namespace pc

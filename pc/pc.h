@@ -106,6 +106,10 @@ void dos_delay(unsigned ms);                                // busy wait as the 
 uint32_t bios_ticks();                                      // time of day, 18.2 ticks a second (int 1Ah)
 void dos_gettime(uint8_t* hour, uint8_t* min, uint8_t* sec, uint8_t* hund);
 
+// One line in the machine's event log. Screens that are not drawn yet
+// report through it what they would have shown.
+void log_event(const char* line);
+
 // Ends the program with a return code: the front-end shuts down and the
 // process exits. Never returns (throws pc::Halt to the launcher or test).
 [[noreturn]] void power_off(int code);
