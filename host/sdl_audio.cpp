@@ -1,0 +1,78 @@
+#include "host/sdl_audio.h"
+
+#include <SDL.h>
+
+#include <cmath>
+
+namespace host {
+
+namespace {
+
+constexpr double kVolume = 0.12;
+constexpr double kRampSeconds = 0.003;  // fade in and out so starts and stops do not click
+
+// Band-limited step correction: takes the alias-producing corner off each edge.
+double poly_blep(double t, double dt) {
+    if (t < dt) {
+        t /= dt;
+        return t + t - t * t - 1;
+    }
+    if (t > 1 - dt) {
+        t = (t - 1) / dt;
+        return t * t + t + t + 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+SdlAudio::~SdlAudio() {
+    if (device_) SDL_CloseAudioDevice(device_);
+}
+
+bool SdlAudio::open() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    SDL_AudioSpec want{}, have{};
+    want.freq = 48000;
+    want.format = AUDIO_F32SYS;
+    want.channels = 1;
+    want.samples = 512;
+    want.callback = &SdlAudio::callback;
+    want.userdata = this;
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (!device_) return false;
+    rate_ = have.freq;
+    SDL_PauseAudioDevice(device_, 0);
+    return true;
+}
+
+void SdlAudio::callback(void* self, uint8_t* stream, int len) {
+    auto* a = static_cast<SdlAudio*>(self);
+    a->render(reinterpret_cast<float*>(stream), len / int(sizeof(float)), a->rate_);
+}
+
+void SdlAudio::render(float* out, int samples, int rate) {
+    double hz = hz_.load();
+    double nyquist = rate / 2.0;
+    // A tone above what the rate can carry is heard as nothing, as on the speaker.
+    bool on = hz > 0 && hz < nyquist;
+    if (on) playing_hz_ = hz;
+    double step = 1.0 / (kRampSeconds * rate);
+    for (int i = 0; i < samples; ++i) {
+        double target = on ? kVolume : 0;
+        gain_ += gain_ < target ? std::min(step, target - gain_) : -std::min(step, gain_ - target);
+        if (gain_ <= 0 || playing_hz_ <= 0) {
+            out[i] = 0;
+            continue;
+        }
+        double dt = playing_hz_ / rate;
+        double v = phase_ < 0.5 ? 1.0 : -1.0;
+        v += poly_blep(phase_, dt);
+        v -= poly_blep(std::fmod(phase_ + 0.5, 1.0), dt);
+        out[i] = float(v * gain_);
+        phase_ += dt;
+        if (phase_ >= 1) phase_ -= 1;
+    }
+}
+
+}  // namespace host

@@ -1,0 +1,242 @@
+#include "host/sdl_window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "host/launcher.h"
+#include "host/options.h"
+#include "pc/machine.h"
+
+namespace host {
+
+namespace {
+
+constexpr int kScreenW = pc::ScanOut::kWidth, kScreenH = pc::ScanOut::kHeight;
+constexpr int kBorder = 6;           // the overscan margin round the picture, in screen pixels
+constexpr int kAspectH = 240;        // 320 x 240 is the 4:3 shape of a monitor
+constexpr auto kPumpEvery = std::chrono::milliseconds(2);
+
+int picture_h(const Settings& s) { return s.aspect ? kAspectH : kScreenH; }
+
+// The largest whole multiple of the picture and its margin that fits w x h.
+int fit_scale(const Settings& s, int w, int h) {
+    int k = std::min(w / (kScreenW + 2 * kBorder), h / (picture_h(s) + 2 * kBorder));
+    return std::max(k, 1);
+}
+
+// Keys that deliver no character of their own, by the names the keyboard knows.
+struct SpecialKey {
+    SDL_Keycode sym;
+    const char* name;
+};
+constexpr SpecialKey kSpecialKeys[] = {
+    {SDLK_RETURN, "Enter"},     {SDLK_KP_ENTER, "Enter"},     {SDLK_BACKSPACE, "Backspace"},
+    {SDLK_TAB, "Tab"},          {SDLK_ESCAPE, "Esc"},         {SDLK_UP, "Up"},
+    {SDLK_DOWN, "Down"},        {SDLK_LEFT, "Left"},          {SDLK_RIGHT, "Right"},
+    {SDLK_DELETE, "Delete"},    {SDLK_INSERT, "Insert"},      {SDLK_HOME, "Home"},
+    {SDLK_END, "End"},          {SDLK_PAGEUP, "PageUp"},      {SDLK_PAGEDOWN, "PageDown"},
+    {SDLK_F1, "F1"},            {SDLK_F2, "F2"},              {SDLK_F3, "F3"},
+    {SDLK_F4, "F4"},            {SDLK_F5, "F5"},              {SDLK_F6, "F6"},
+    {SDLK_F7, "F7"},            {SDLK_F8, "F8"},              {SDLK_F9, "F9"},
+    {SDLK_F10, "F10"},
+};
+
+void push_named(pc::Machine& m, const char* name) {
+    uint8_t ch, scan;
+    if (pc::Keyboard::codes_for(name, &ch, &scan)) m.keyboard.push(ch, scan);
+}
+
+}  // namespace
+
+SdlWindow::SdlWindow(const Settings& settings, ScriptPlayer* player)
+    : settings_(settings), player_(player), picture_(std::make_unique<pc::ScanOut>()) {}
+
+SdlWindow::~SdlWindow() {
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_StopTextInput();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool SdlWindow::open(std::string* error) {
+    // Ctrl-C in the terminal ends the process as usual; in the window it is the PC's Ctrl-C.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        *error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    int scale = settings_.scale;
+    if (scale == 0) {
+        SDL_Rect desk{0, 0, 1024, 768};
+        SDL_GetDisplayUsableBounds(0, &desk);
+        // Leave room for the window's frame and title bar.
+        scale = fit_scale(settings_, desk.w - 16, desk.h - 48);
+    }
+    int w = (kScreenW + 2 * kBorder) * scale, h = (picture_h(settings_) + 2 * kBorder) * scale;
+    Uint32 flags = SDL_WINDOW_SHOWN | (settings_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    window_ = SDL_CreateWindow(settings_.program.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                               flags);
+    if (window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (window_ && !renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer_)
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, kScreenW,
+                                     kScreenH);
+    if (!texture_) {
+        *error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    SDL_ShowCursor(SDL_DISABLE);
+    SDL_StartTextInput();
+    audio_.open();  // no sound on this host is no reason not to run
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderPresent(renderer_);
+    return true;
+}
+
+SdlWindow::Rect SdlWindow::picture_rect() const {
+    int w, h;
+    SDL_GetWindowSize(window_, &w, &h);
+    int k = fit_scale(settings_, w, h);
+    Rect r{0, 0, kScreenW * k, picture_h(settings_) * k};
+    r.x = (w - r.w) / 2;
+    r.y = (h - r.h) / 2;
+    return r;
+}
+
+void SdlWindow::present() {
+    if (!have_picture_) return;
+    const pc::Rgb b = picture_->border;
+    SDL_UpdateTexture(texture_, nullptr, picture_->pixels.data(), kScreenW * int(sizeof(pc::Rgb)));
+    SDL_SetRenderDrawColor(renderer_, b.r, b.g, b.b, 255);
+    SDL_RenderClear(renderer_);
+    // The renderer may draw at a finer grain than the window's coordinates.
+    int ww, wh, ow, oh;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    Rect r = picture_rect();
+    SDL_Rect dst{r.x * ow / std::max(ww, 1), r.y * oh / std::max(wh, 1), r.w * ow / std::max(ww, 1),
+                 r.h * oh / std::max(wh, 1)};
+    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+    SDL_RenderPresent(renderer_);
+}
+
+void SdlWindow::on_retrace(pc::Machine& m) {
+    m.vga.scan_out(*picture_);
+    have_picture_ = true;
+    present();
+}
+
+void SdlWindow::on_window(pc::Machine& m) {
+    // Called at every interrupt window, far more often than anyone can move.
+    auto now = std::chrono::steady_clock::now();
+    if (now - last_pump_ < kPumpEvery) return;
+    last_pump_ = now;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(m, e);
+}
+
+void SdlWindow::on_poll(pc::Machine& m) {
+    if (player_) player_->on_poll(m);
+}
+
+void SdlWindow::pointer_to(pc::Machine& m, int wx, int wy) {
+    Rect r = picture_rect();
+    int sx = std::clamp((wx - r.x) * kScreenW / std::max(r.w, 1), 0, kScreenW - 1);
+    int sy = std::clamp((wy - r.y) * kScreenH / std::max(r.h, 1), 0, kScreenH - 1);
+    m.mouse.host_move(2 * sx, sy);  // the driver's x runs 0..639 in this mode
+}
+
+void SdlWindow::on_mouse_moved(pc::Machine&, int x, int y) {
+    if (SDL_GetMouseFocus() != window_) return;  // never pull the pointer in from elsewhere
+    Rect r = picture_rect();
+    int sx = std::clamp(x / 2, 0, kScreenW - 1), sy = std::clamp(y, 0, kScreenH - 1);
+    // Aim at the middle of the screen pixel so the way back lands on the same one.
+    warp_x_ = r.x + (2 * sx + 1) * r.w / (2 * kScreenW);
+    warp_y_ = r.y + (2 * sy + 1) * r.h / (2 * kScreenH);
+    warped_ = true;
+    SDL_WarpMouseInWindow(window_, warp_x_, warp_y_);
+}
+
+void SdlWindow::handle(pc::Machine& m, const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT:
+            if (ask_quit()) throw Stop{0, "closed"};
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                present();
+            break;
+        case SDL_MOUSEMOTION:
+            if (warped_ && e.motion.x == warp_x_ && e.motion.y == warp_y_) {
+                // The program put the pointer here itself; the driver already knows.
+                warped_ = false;
+                break;
+            }
+            pointer_to(m, e.motion.x, e.motion.y);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : -1;
+            if (button < 0) break;
+            pointer_to(m, e.button.x, e.button.y);
+            m.mouse.host_button(button, e.type == SDL_MOUSEBUTTONDOWN);
+            break;
+        }
+        case SDL_TEXTINPUT:
+            // Characters come as typed, shifted or not; only those a PC keyboard has.
+            for (const char* p = e.text.text; *p; ++p) {
+                char c = *p;
+                if (c >= 0x20 && c < 0x7F) push_named(m, c == ' ' ? "Space" : std::string(1, c).c_str());
+            }
+            break;
+        case SDL_KEYDOWN: key_down(m, e); break;
+        default: break;
+    }
+}
+
+void SdlWindow::key_down(pc::Machine& m, const SDL_Event& e) {
+    SDL_Keycode sym = e.key.keysym.sym;
+    bool ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
+    if (sym == SDLK_F11) {
+        bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        present();
+        return;
+    }
+    if ((ctrl && sym == SDLK_c) || sym == SDLK_PAUSE) {
+        if (ctrl) m.dos.ctrl_break();
+        return;
+    }
+    for (const SpecialKey& k : kSpecialKeys)
+        if (k.sym == sym) {
+            push_named(m, k.name);
+            return;
+        }
+}
+
+bool SdlWindow::ask_quit() {
+    const SDL_MessageBoxButtonData buttons[] = {
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"},
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
+    };
+    SDL_MessageBoxData box{};
+    box.flags = SDL_MESSAGEBOX_WARNING;
+    box.window = window_;
+    box.title = settings_.program.c_str();
+    box.message = "Quit stopmo? Work not saved is lost.";
+    box.numbuttons = 2;
+    box.buttons = buttons;
+    int chosen = 0;
+    // The pointer must be seen to answer.
+    SDL_ShowCursor(SDL_ENABLE);
+    bool shown = SDL_ShowMessageBox(&box, &chosen) == 0;
+    SDL_ShowCursor(SDL_DISABLE);
+    return shown ? chosen == 1 : true;
+}
+
+}  // namespace host

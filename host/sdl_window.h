@@ -1,0 +1,63 @@
+// The window front-end: shows the monitor's picture, feeds the host's
+// pointer, buttons and keys to the PC, and sounds its speaker.
+#pragma once
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "host/sdl_audio.h"
+#include "host/script.h"
+#include "pc/frontend.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace pc {
+struct ScanOut;
+}
+
+namespace host {
+
+struct Settings;
+
+class SdlWindow : public pc::Frontend {
+public:
+    // player may be null (no script).
+    SdlWindow(const Settings& settings, ScriptPlayer* player);
+    ~SdlWindow() override;
+
+    bool open(std::string* error);
+
+    void on_window(pc::Machine& m) override;
+    void on_poll(pc::Machine& m) override;
+    void on_retrace(pc::Machine& m) override;
+    void on_tone(pc::Machine&, double hz) override { audio_.set_tone(hz); }
+    void on_mouse_moved(pc::Machine&, int x, int y) override;
+
+private:
+    struct Rect {
+        int x, y, w, h;
+    };
+    Rect picture_rect() const;  // in window coordinates
+    void handle(pc::Machine& m, const SDL_Event& e);
+    void pointer_to(pc::Machine& m, int wx, int wy);
+    void key_down(pc::Machine& m, const SDL_Event& e);
+    void present();
+    bool ask_quit();
+
+    const Settings& settings_;
+    ScriptPlayer* player_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    SdlAudio audio_;
+    std::unique_ptr<pc::ScanOut> picture_;
+    bool have_picture_ = false;
+    bool warped_ = false;  // the next motion to warp_x_, warp_y_ is our own
+    int warp_x_ = 0, warp_y_ = 0;
+    std::chrono::steady_clock::time_point last_pump_{};
+};
+
+}  // namespace host
