@@ -6,7 +6,10 @@
 
 namespace pc {
 
-void Keyboard::push(uint8_t ch, uint8_t scan) { buf_.push_back(uint16_t(scan << 8 | ch)); }
+void Keyboard::push(uint8_t ch, uint8_t scan) {
+    buf_.push_back(uint16_t(scan << 8 | ch));
+    ++pushed_;
+}
 
 uint16_t Keyboard::peek() const { return buf_.empty() ? 0 : buf_.front(); }
 

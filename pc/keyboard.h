@@ -9,6 +9,7 @@ class Keyboard {
 public:
     void push(uint8_t ch, uint8_t scan);   // as the keyboard interrupt stores a key
     bool has_key() const { return !buf_.empty(); }
+    uint32_t pushed() const { return pushed_; }  // keys stored since power-on
     uint16_t peek() const;                 // scan << 8 | char, 0 when empty
     uint16_t pop();                        // scan << 8 | char, 0 when empty
     void clear() {
@@ -29,6 +30,7 @@ public:
 
 private:
     std::deque<uint16_t> buf_;
+    uint32_t pushed_ = 0;
     bool second_half_ = false;  // direct console input: an extended key's scan code waits
     friend class Dos;
 };

@@ -92,8 +92,10 @@ void Mouse::int33(REGS& r, const HostRefs* refs) {
                 // the host gets its turn, and a poll that finds nothing new
                 // gives the processor away instead of spinning.
                 m_.input_poll();
-                if (!changed_since_poll_ && !m_.keyboard.has_key()) m_.clock.idle();
+                uint32_t keys = m_.keyboard.pushed();
+                if (!changed_since_poll_ && keys == keys_at_poll_) m_.clock.idle();
                 changed_since_poll_ = false;
+                keys_at_poll_ = keys;
             }
             counter(r, releases_, release_x_, release_y_, releases_);
             break;

@@ -59,7 +59,8 @@ private:
     uint16_t handler_mask_ = 0;
     uint16_t pending_events_ = 0;
     bool in_handler_ = false;
-    bool changed_since_poll_ = false;  // host input arrived since the last input poll
+    bool changed_since_poll_ = false;  // the mouse changed since the last input poll
+    uint32_t keys_at_poll_ = 0;        // the keyboard's count of keys at the last input poll
     uint16_t page_ = 0;
 };
 

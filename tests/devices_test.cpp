@@ -206,9 +206,14 @@ TEST_F(MouseTest, LeftReleaseReadIsAnInputPoll) {
     m.mouse.host_move(1, 1);
     call(6, 0);
     EXPECT_EQ(m.clock.now_us(), t1);  // something came in: no idling
+    m.keyboard.press("a");
+    call(6, 0);
+    EXPECT_EQ(m.clock.now_us(), t1);
+    call(6, 0);
+    EXPECT_GT(m.clock.now_us(), t1);  // the key still waits, but it is not new
     call(6, 1);
     call(5, 0);
-    EXPECT_EQ(fe.polls, 2);  // only the left release counter polls
+    EXPECT_EQ(fe.polls, 4);  // only the left release counter polls
 }
 
 // --- keyboard ------------------------------------------------------------------
