@@ -1,8 +1,61 @@
 #include "shell/program.h"
 
-#include "pc/pc.h"
+#include <cstring>
 
-// Start-up is being written; until then the program ends at once.
+#include "gfx/display.h"
+#include "pc/pc.h"
+#include "shell/exit.h"
+#include "shell/startup.h"
+#include "ui/input.h"
+
+namespace {
+
+constexpr uint32_t kTitleWaitTicks = 55;  // three seconds at 18.2 ticks a second
+
+void wait_title() {
+    uint32_t start = pc::bios_ticks();
+    while (true) {
+        uint32_t now = pc::bios_ticks();
+        uint32_t passed = now >= start ? now - start : now + 0x1800B0 - start;  // past midnight
+        if (passed >= kTitleWaitTicks) break;
+    }
+}
+
+}  // namespace
+
 void program_main() {
-    pc::power_off(0);
+    exit_state_init();
+
+    DisplayInfo info;
+    gfx_get_display_info(&info);
+    if (info.memoryCode < 3) {
+        pc::dos_puts("***Error : Not enough video memory.\n");
+        pc::power_off(0);
+    }
+    if (info.displayCode != 7 && info.displayCode != 8) {
+        pc::dos_puts("***Error : EGA or VGA video card needed.\n");
+        pc::power_off(0);
+    }
+
+    int title_shown = show_title();
+    if (title_shown) wait_title();
+
+    exit_level = 0;
+    gfx_set_mode(0x0D);
+    if (!input_init()) exit_program(0);
+
+    // The windowing tables, palettes, geometry, frame store and the
+    // program's windows come here, stage by stage (levels 2 to 6).
+
+    pc::dos_set_ctrlbreak(on_ctrl_break);
+    pc::dos_set_critical_error(on_critical_error);
+
+    exit_level = 7;
+    unsigned drive = pc::dos_getdrive();
+    pc::dos_getcurdir(0, start_path + 3);
+    start_path[0] = char('A' + drive - 1);
+
+    // The main screen's event loop takes over here once it exists; until
+    // then the program ends as the exit gadget would end it.
+    exit_program(exit_level);
 }

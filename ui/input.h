@@ -1,0 +1,8 @@
+// Input: the start-up and shutdown of the mouse, and the poll that turns
+// mouse and keyboard into messages.
+#pragma once
+
+// 1 when a mouse driver is present, else 0.
+int input_init();
+// Resets the mouse driver at exit, when one was found.
+void input_shutdown();
