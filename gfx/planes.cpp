@@ -1,0 +1,44 @@
+#include "gfx/planes.h"
+
+#include "gfx/regs.h"
+
+namespace {
+
+void fill_words(pc::FarPtr address, uint32_t count, uint8_t flags, uint8_t planeMask, uint32_t value) {
+    if (flags & kCountIsProduct) count = (count >> 16) * (count & 0xFFFF);
+    gfx_set_map_mask(planeMask);
+    uint32_t n = count / 4;
+    for (uint32_t i = 0; i < n; ++i) pc::pokel(address + uint16_t(4 * i), value);
+    gfx_set_map_mask(kMapMaskAll);
+}
+
+}  // namespace
+
+void gfx_clear_planes(pc::FarPtr address, uint32_t count, uint8_t flags, uint8_t planeMask) {
+    fill_words(address, count, flags, planeMask, 0);
+}
+
+void gfx_set_planes(pc::FarPtr address, uint32_t count, uint8_t flags, uint8_t planeMask) {
+    fill_words(address, count, flags, planeMask, 0xFFFFFFFFu);
+}
+
+void gfx_fill_bitmap(const BitMap* bitmap, int16_t width, int16_t height, uint8_t colour) {
+    pc::FarPtr surface = bitmap->planes[0];
+    // Give the first byte its colour plane by plane; the latches then carry
+    // it along the whole surface, four planes per byte access.
+    uint8_t written = 0;
+    for (int p = 0; p < bitmap->depth; ++p) {
+        gfx_set_map_mask(uint8_t(1 << p));
+        pc::pokeb(surface, gfx_plane_bit(colour, p) ? 0xFF : 0x00);
+        written = uint8_t(written | 1 << p);
+    }
+    gfx_set_gc_mode(kModeLatched);
+    gfx_set_map_mask(written);
+    uint16_t n = uint16_t(uint16_t(height) * ((uint16_t(width + 15) >> 3) & ~1u));
+    for (uint16_t k = 0; k + 1 < n; ++k) {
+        pc::peekb(surface + k);           // latches = byte k
+        pc::pokeb(surface + uint16_t(k + 1), 0);
+    }
+    gfx_set_gc_mode(kModeRest);
+    gfx_set_map_mask(kMapMaskAll);
+}
