@@ -1,6 +1,7 @@
 // The launcher's options, the script language and the headless runner, run
 // in-process on small entry functions of the test's own.
 #include <gtest/gtest.h>
+#include <SDL.h>
 #include <png.h>
 
 #include <cmath>
@@ -14,6 +15,7 @@
 #include "host/options.h"
 #include "host/script.h"
 #include "host/sdl_audio.h"
+#include "host/sdl_window.h"
 #include "host/shipped_files.h"
 #include "pc/machine.h"
 #include "pc/pc.h"
@@ -330,6 +332,71 @@ TEST_F(Headless, TimeoutEndsARunThatGoesOn) {
     std::vector<std::string> log = read_lines(path("log.txt"));
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back(), "stop timeout");
+}
+
+// --- the window -------------------------------------------------------------
+
+SDL_Event key_event(SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
+    return e;
+}
+
+int g_breaks = 0;
+int count_break() { return ++g_breaks; }
+
+// The window's input reaches the PC as its mouse and keyboard would deliver
+// it. SDL's offscreen driver stands in for a display.
+TEST(Window, HostInputReachesThePc) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    host::Settings s;
+    std::string error;
+    ASSERT_EQ(parse({"--scale", "2"}, &s, &error), host::Parsed::Run);
+    pc::Machine m(s.config);
+    pc::bind(&m);
+    pc::dos_set_ctrlbreak(count_break);
+    host::SdlWindow window(s, nullptr);
+    if (!window.open(&error)) GTEST_SKIP() << error;
+
+    // At scale 2 the picture starts 12 window pixels in, past the border.
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = 12 + 2 * 100 + 1;
+    motion.motion.y = 12 + 2 * 50 + 1;
+    SDL_PushEvent(&motion);
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_RIGHT;
+    press.button.x = 12 + 2 * 319 + 1;  // the far corner, and past it: held to the screen
+    press.button.y = 500;
+    SDL_PushEvent(&press);
+    // Ctrl-C first: the break empties the key buffer as DOS does.
+    SDL_Event ctrl_c = key_event(SDLK_c, KMOD_LCTRL);
+    SDL_PushEvent(&ctrl_c);
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    strcpy(text.text.text, "A ");
+    SDL_PushEvent(&text);
+    for (SDL_Event e : {key_event(SDLK_RETURN), key_event(SDLK_F10), key_event(SDLK_PAGEDOWN),
+                        key_event(SDLK_LSHIFT)})
+        SDL_PushEvent(&e);
+    window.on_window(m);
+
+    pc::REGS r{};
+    r.x.ax = 0x0005;  // right button presses, and where the last one was
+    r.x.bx = 1;
+    m.mouse.int33(r, nullptr);
+    EXPECT_EQ(r.x.bx, 1);
+    EXPECT_EQ(r.x.cx, 2 * 319);
+    EXPECT_EQ(r.x.dx, 199);
+    std::vector<uint16_t> keys;
+    while (m.keyboard.has_key()) keys.push_back(m.keyboard.pop());
+    EXPECT_EQ(keys, (std::vector<uint16_t>{0x1E41, 0x3920, 0x1C0D, 0x4400, 0x5100}));
+    EXPECT_EQ(g_breaks, 1);
+    pc::bind(nullptr);
 }
 
 // --- the speaker ------------------------------------------------------------
