@@ -131,6 +131,11 @@ TEST_F(Draw, EllipseOutlinesAndFills) {
     for (auto [x, y] : {std::pair{0, 2}, {1, 2}, {2, 2}, {3, 1}, {3, 0}})
         for (int sx : {-1, 1})
             for (int sy : {-1, 1}) small_outline.insert({10 + sx * x, 10 + sy * y});
+    // Here the error term reaches exactly zero at (5, 2), which must not move x.
+    Points zero_error;
+    for (auto [x, y] : {std::pair{0, 5}, {1, 5}, {2, 5}, {3, 4}, {4, 4}, {5, 3}, {5, 2}, {6, 1}, {6, 0}})
+        for (int sx : {-1, 1})
+            for (int sy : {-1, 1}) zero_error.insert({100 + sx * x, 100 + sy * y});
     Points vertical;
     for (int y = 3; y <= 17; ++y) vertical.insert({50, y});
 
@@ -143,6 +148,7 @@ TEST_F(Draw, EllipseOutlinesAndFills) {
         {"ry = 0 filled", 40, 40, 9, 0, 1, {{40, 40}}},
         {"rx = 0", 50, 10, 0, 7, 0, vertical},
         {"rx 3, ry 2", 10, 10, 3, 2, 0, small_outline},
+        {"rx 6, ry 5", 100, 100, 6, 5, 0, zero_error},
         {"rx 3, ry 2 filled", 10, 10, 3, 2, 1,
          join({run(8, 12, 8), run(7, 13, 9), run(7, 13, 10), run(7, 13, 11), run(8, 12, 12)})},
         {"filled, cut at the left edge and the top", 1, 1, 3, 2, 1, join({run(0, 4, 0), run(0, 4, 1),
