@@ -442,8 +442,8 @@ bool in_perforation(double u, double v) {
 
 // A clapperboard lies in front of the strip at the lower right, its clapper
 // raised for the next take. (cu, cv) are pixels from the slate's centre.
-constexpr double kClapX = 262, kClapY = 170, kClapAngle = 7.0 * kPi / 180;
-constexpr double kClapOpen = -17.0 * kPi / 180;
+constexpr double kClapX = 262, kClapY = 172, kClapAngle = 7.0 * kPi / 180;
+constexpr double kClapOpen = -13.0 * kPi / 180;
 
 void clap_coords(double x, double y, double* cu, double* cv) {
     double dx = x - kClapX, dy = y - kClapY;
@@ -452,47 +452,62 @@ void clap_coords(double x, double y, double* cu, double* cv) {
     *cv = -dx * s + dy * c;
 }
 
+// The clapper is turned up about its hinge at the left end: (ru, rv) are
+// the clapper's own coordinates, as if it were shut.
+const Vec kHinge{-30, -20.5};
+void clapper_coords(double cu, double cv, double* ru, double* rv) {
+    double hc = std::cos(-kClapOpen), hs = std::sin(-kClapOpen);
+    *ru = kHinge.x + (cu - kHinge.x) * hc - (cv - kHinge.y) * hs;
+    *rv = kHinge.y + (cu - kHinge.x) * hs + (cv - kHinge.y) * hc;
+}
+double clapper(double ru, double rv) { return rounded_box(ru, rv + 25, 30, 4.3, 1); }
+double clap_bar(double cu, double cv) { return rounded_box(cu, cv + 16, 30, 4.5, 1); }
+double clap_slate(double cu, double cv) { return rounded_box(cu, cv - 4, 30, 16, 2); }
+
 // Distance to the clapperboard's outline, for its shadow.
 double clap_edge(double cu, double cv) {
-    double slate = rounded_box(cu, cv - 5, 30, 17, 2);
-    double bar = rounded_box(cu, cv + 16, 30, 4.5, 1);
-    return std::min(slate, bar);
+    double ru, rv;
+    clapper_coords(cu, cv, &ru, &rv);
+    return std::min({clap_slate(cu, cv), clap_bar(cu, cv), clapper(ru, rv)});
 }
 
-Rgb stripes(double cu, double cv) {
-    bool white = static_cast<int>(std::floor((cu - cv * 0.8) / 7.5)) % 2 == 0;
-    return white ? rgb8(238, 236, 226) : rgb8(30, 30, 36);
+// The clapper's stripes lean one way, the bar beneath leans the other, as
+// on the real thing; each part has a dark edge so the two bars read apart.
+Rgb stripes(double cu, double cv, double lean, double edge) {
+    bool white = static_cast<int>(std::floor((cu + 40 - cv * lean) / 7.5)) % 2 == 0;
+    Rgb c = white ? rgb8(238, 236, 226) : rgb8(30, 30, 36);
+    return edge > -0.8 ? rgb8(16, 14, 20) : c;
 }
 
 bool clapperboard(double x, double y, Rgb* out) {
     double cu, cv;
     clap_coords(x, y, &cu, &cv);
     if (std::fabs(cu) > 40 || cv < -45 || cv > 26) return false;
-    // The clapper, turned up about its hinge at the left end.
-    const Vec hinge{-30, -20.5};
-    double hc = std::cos(-kClapOpen), hs = std::sin(-kClapOpen);
-    double ru = hinge.x + (cu - hinge.x) * hc - (cv - hinge.y) * hs;
-    double rv = hinge.y + (cu - hinge.x) * hs + (cv - hinge.y) * hc;
-    Vec dp = Vec{cu, cv} - Vec{hinge.x + 1.5, hinge.y};
+    double ru, rv;
+    clapper_coords(cu, cv, &ru, &rv);
+    Vec dp = Vec{cu, cv} - Vec{kHinge.x + 1.5, kHinge.y};
     if (dot(dp, dp) < 2.2 * 2.2) {
         *out = shade_tube(rgb8(170, 170, 178), dp.x, dp.y, 2.2, 0.8);
         return true;
     }
-    if (rounded_box(ru, rv + 4.5, 30, 4.3, 1) < 0) {
-        *out = stripes(ru, rv) * (rv + 4.5 < -2.8 ? 1.12 : 1.0);
+    double upper = clapper(ru, rv);
+    if (upper < 0) {
+        *out = stripes(ru, rv, 0.8, upper) * (rv + 25 < -2.6 ? 1.12 : 1.0);
         return true;
     }
-    if (rounded_box(cu, cv + 16, 30, 4.5, 1) < 0) {
-        *out = stripes(cu, cv) * (cv + 16 < -3.0 ? 1.1 : 0.92);
+    double lower = clap_bar(cu, cv);
+    if (lower < 0) {
+        *out = stripes(cu, cv, -0.8, lower) * (cv + 16 < -2.8 ? 1.1 : 0.92);
         return true;
     }
-    if (rounded_box(cu, cv - 5, 30, 17, 2) < 0) {
+    double slate = clap_slate(cu, cv);
+    if (slate < 0) {
         // The slate, with chalk lines ruled for scene and take.
         Rgb c = ramp({{-12, rgb8(62, 62, 72)}, {22, rgb8(34, 34, 42)}}, cv);
         bool chalk = std::fabs(cv + 1) < 0.45 || std::fabs(cv - 10) < 0.45 ||
-                     (std::fabs(cu - 2) < 0.45 && cv > -1 && cv < 20);
+                     (std::fabs(cu - 2) < 0.45 && cv > -1 && cv < 18);
         if (chalk && std::fabs(cu) < 27) c = rgb8(210, 210, 200);
-        if (cv - 5 < -15.8) c = c * 1.25;
+        if (slate > -0.8) c = rgb8(16, 14, 20);
         *out = c;
         return true;
     }
