@@ -4,7 +4,7 @@ set(SHIPPED
   STPXT.PIC  ${GEN}/stpxt.pic  title_picture
 )
 
-add_executable(embed ${CMAKE_CURRENT_LIST_DIR}/embed.cpp)
+add_executable(embed_shipped ${CMAKE_CURRENT_LIST_DIR}/embed.cpp)
 
 set(shipped_args)
 set(shipped_paths)
@@ -24,8 +24,8 @@ endforeach()
 
 add_custom_command(
   OUTPUT ${GEN}/shipped_files.cpp
-  COMMAND embed ${GEN}/shipped_files.cpp ${shipped_args}
-  DEPENDS embed ${shipped_paths}
+  COMMAND embed_shipped ${GEN}/shipped_files.cpp ${shipped_args}
+  DEPENDS embed_shipped ${shipped_paths}
   COMMENT "Embedding the shipped files"
   VERBATIM)
 add_custom_target(host_assets DEPENDS ${GEN}/shipped_files.cpp)
