@@ -12,7 +12,7 @@ namespace {
 
 constexpr uint16_t kPage2 = 0x4000, kPage3 = 0x6000, kPage4 = 0x8000;
 
-struct Blit : testsupport::MachineTest {
+struct GfxBlit : testsupport::MachineTest {
     BitMap page2{40, 200, 0, 3, 0, {pc::FarPtr{0xA400, 0}}};
     BitMap page3{40, 200, 0, 3, 0, {pc::FarPtr{0xA600, 0}}};
 
@@ -38,7 +38,7 @@ struct Blit : testsupport::MachineTest {
     }
 };
 
-TEST_F(Blit, CopiesAndInvertsExactlyTheRectangleAtAnyAlignment) {
+TEST_F(GfxBlit, CopiesAndInvertsExactlyTheRectangleAtAnyAlignment) {
     const struct {
         const char* what;
         int sx, sy, dx, dy, w, h;
@@ -76,7 +76,7 @@ TEST_F(Blit, CopiesAndInvertsExactlyTheRectangleAtAnyAlignment) {
     }
 }
 
-TEST_F(Blit, OtherMintermsAndEmptyRectanglesChangeNothing) {
+TEST_F(GfxBlit, OtherMintermsAndEmptyRectanglesChangeNothing) {
     scramble(kPage2, 3);
     scramble(kPage3, 4);
     auto before = snapshot(kPage3);
@@ -87,7 +87,7 @@ TEST_F(Blit, OtherMintermsAndEmptyRectanglesChangeNothing) {
     EXPECT_TRUE(at_rest());
 }
 
-TEST_F(Blit, PlaneMaskCountsPlanesFromZero) {
+TEST_F(GfxBlit, PlaneMaskCountsPlanesFromZero) {
     const struct {
         uint8_t mask;
         int planes;
@@ -108,7 +108,7 @@ TEST_F(Blit, PlaneMaskCountsPlanesFromZero) {
     }
 }
 
-TEST_F(Blit, WithinOneSurfaceOverlappingRowsAreReadBeforeTheyAreWritten) {
+TEST_F(GfxBlit, WithinOneSurfaceOverlappingRowsAreReadBeforeTheyAreWritten) {
     for (int dy : {12, 8}) {
         scramble(kPage2, 7);
         auto before = snapshot(kPage2);
@@ -121,7 +121,7 @@ TEST_F(Blit, WithinOneSurfaceOverlappingRowsAreReadBeforeTheyAreWritten) {
     }
 }
 
-TEST_F(Blit, InvertingTwiceInPlaceRestoresThePicture) {
+TEST_F(GfxBlit, InvertingTwiceInPlaceRestoresThePicture) {
     scramble(kPage2, 8);
     auto before = snapshot(kPage2);
     gfx_blit(&page2, 13, 20, &page2, 13, 20, 60, 1, kMintermInvert, kBlitPlaneZero);
@@ -130,9 +130,9 @@ TEST_F(Blit, InvertingTwiceInPlaceRestoresThePicture) {
     EXPECT_EQ(snapshot(kPage2), before);
 }
 
-using Transfer = Blit;
+using GfxTransfer = GfxBlit;
 
-TEST_F(Transfer, CopyPlaneMovesWholeRowsOfOnePlane) {
+TEST_F(GfxTransfer, CopyPlaneMovesWholeRowsOfOnePlane) {
     const struct {
         uint16_t n, moved;
     } cases[] = {{8000, 8000}, {39, 0}, {85, 80}};
@@ -149,7 +149,7 @@ TEST_F(Transfer, CopyPlaneMovesWholeRowsOfOnePlane) {
     }
 }
 
-TEST_F(Transfer, CopyPlaneReadsTheChosenPlane) {
+TEST_F(GfxTransfer, CopyPlaneReadsTheChosenPlane) {
     scramble(kPage2, 9);
     auto src = snapshot(kPage2);
     std::vector<uint8_t> buf(8000, 0);
@@ -168,7 +168,7 @@ struct StoredFrame {
     uint8_t* mask() { return data.data() + 24000; }
 };
 
-TEST_F(Transfer, StoredFrameShowsTheBackgroundThroughItsColourZero) {
+TEST_F(GfxTransfer, StoredFrameShowsTheBackgroundThroughItsColourZero) {
     const struct {
         const char* what;
         bool blank;  // every pixel colour 0
@@ -201,12 +201,15 @@ TEST_F(Transfer, StoredFrameShowsTheBackgroundThroughItsColourZero) {
                     if (background[p * 8000 + y * 40 + x / 8] & (0x80 >> (x % 8))) bg = uint8_t(bg | 1 << p);
                 ASSERT_EQ(pixel_of(shown, x, y), colour ? colour : 8 | bg) << c.what << " at " << x << "," << y;
             }
-        if (!c.blank) EXPECT_EQ(pixel_of(shown, 5, 5), 5) << "colour 5 over the background";
-        if (c.blank) EXPECT_TRUE(std::all_of(f.mask(), f.mask() + 8000, [](uint8_t b) { return b == 0xFF; }));
+        if (c.blank) {
+            EXPECT_TRUE(std::all_of(f.mask(), f.mask() + 8000, [](uint8_t b) { return b == 0xFF; }));
+        } else {
+            EXPECT_EQ(pixel_of(shown, 5, 5), 5) << "colour 5 over the background";
+        }
     }
 }
 
-TEST_F(Transfer, KeyCompositeLetsTheBackShowThroughTheKeyColour) {
+TEST_F(GfxTransfer, KeyCompositeLetsTheBackShowThroughTheKeyColour) {
     const struct {
         uint8_t key;
         int16_t planes, width, rows;

@@ -8,11 +8,11 @@
 
 namespace {
 
-using Display = testsupport::MachineTest;
+using GfxDisplay = testsupport::MachineTest;
 
 PaletteEntry entry(int i) { return PaletteEntry{uint8_t(i + 1), uint8_t(i + 20), uint8_t(i + 40), 0}; }
 
-TEST_F(Display, PaletteMapsColoursEightToFifteenOntoDacSixteenToTwentyThree) {
+TEST_F(GfxDisplay, PaletteMapsColoursEightToFifteenOntoDacSixteenToTwentyThree) {
     PaletteEntry pal[16];
     for (int i = 0; i < 16; ++i) pal[i] = entry(i);
     for (int reg = 0; reg < 32; ++reg) m.vga.set_dac(uint8_t(reg), 63, 63, 63);
@@ -37,7 +37,7 @@ TEST_F(Display, PaletteMapsColoursEightToFifteenOntoDacSixteenToTwentyThree) {
     for (int reg = 8; reg < 16; ++reg) EXPECT_EQ(m.vga.dac(uint8_t(reg))[0], 63) << "DAC " << reg;
 }
 
-TEST_F(Display, SplitLineSpreadsOverThreeRegisters) {
+TEST_F(GfxDisplay, SplitLineSpreadsOverThreeRegisters) {
     const struct {
         uint16_t line;
         uint8_t compare;
@@ -53,7 +53,7 @@ TEST_F(Display, SplitLineSpreadsOverThreeRegisters) {
     }
 }
 
-TEST_F(Display, SplitLineKeepsTheOtherBitsOfTheSharedRegisters) {
+TEST_F(GfxDisplay, SplitLineKeepsTheOtherBitsOfTheSharedRegisters) {
     uint8_t overflow = m.vga.crtc(7), max_scan = m.vga.crtc(9);
     gfx_set_split_line(314);
     gfx_set_split_line(kSplitOff);
@@ -62,7 +62,7 @@ TEST_F(Display, SplitLineKeepsTheOtherBitsOfTheSharedRegisters) {
     EXPECT_EQ(m.vga.crtc(9), max_scan & ~0x40);
 }
 
-TEST_F(Display, SplitOffShowsTheSelectedPageWhole) {
+TEST_F(GfxDisplay, SplitOffShowsTheSelectedPageWhole) {
     gfx_set_split_line(314);
     gfx_set_split_line(kSplitOff);
     gfx_show_page(2);
@@ -73,19 +73,19 @@ TEST_F(Display, SplitOffShowsTheSelectedPageWhole) {
     EXPECT_EQ(shown[199 * 320], m.vga.attribute(1));
 }
 
-TEST_F(Display, BorderGoesToTheOverscanRegister) {
+TEST_F(GfxDisplay, BorderGoesToTheOverscanRegister) {
     gfx_set_border(5);
     EXPECT_EQ(m.vga.attribute(0x11), 5);
 }
 
-TEST_F(Display, RetraceWaitsReturnOnTheRightSideOfTheBeam) {
+TEST_F(GfxDisplay, RetraceWaitsReturnOnTheRightSideOfTheBeam) {
     gfx_wait_retrace_start();
     EXPECT_TRUE(m.clock.in_retrace());
     gfx_wait_retrace_end();
     EXPECT_FALSE(m.clock.in_retrace());
 }
 
-TEST_F(Display, InfoOfAVgaWithAllItsMemory) {
+TEST_F(GfxDisplay, InfoOfAVgaWithAllItsMemory) {
     DisplayInfo info{};
     gfx_get_display_info(&info);
     EXPECT_EQ(info.mono, 0);
@@ -93,17 +93,17 @@ TEST_F(Display, InfoOfAVgaWithAllItsMemory) {
     EXPECT_EQ(info.displayCode, 8);
 }
 
-struct SmallEga : testsupport::MachineTest {
+struct GfxSmallEga : testsupport::MachineTest {
     static pc::Config config() {
         pc::Config c = testsupport::headless_config();
         c.adapter = pc::Adapter::Ega;
         c.vram_kb = 128;
         return c;
     }
-    SmallEga() : MachineTest(config()) {}
+    GfxSmallEga() : MachineTest(config()) {}
 };
 
-TEST_F(SmallEga, InfoWithoutTheCombinationServiceAnswers0xFF) {
+TEST_F(GfxSmallEga, InfoWithoutTheCombinationServiceAnswers0xFF) {
     DisplayInfo info{};
     gfx_get_display_info(&info);
     EXPECT_EQ(info.memoryCode, 1);

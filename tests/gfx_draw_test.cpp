@@ -13,7 +13,7 @@ namespace {
 
 using Points = std::set<std::pair<int, int>>;
 
-struct Draw : testsupport::MachineTest {
+struct GfxDraw : testsupport::MachineTest {
     static constexpr uint16_t kBase = 0x4000;  // page 2
     BitMap bm{40, 200, 0, 4, 0, {pc::FarPtr{0xA400, 0}}};
 
@@ -45,7 +45,7 @@ struct Draw : testsupport::MachineTest {
     }
 };
 
-TEST_F(Draw, PlotDrawsInsideTheScreenOnly) {
+TEST_F(GfxDraw, PlotDrawsInsideTheScreenOnly) {
     const struct {
         int x, y;
         bool draws;
@@ -62,7 +62,7 @@ TEST_F(Draw, PlotDrawsInsideTheScreenOnly) {
     }
 }
 
-TEST_F(Draw, PlotReplacesOnlyThePlanesBelowTheDepth) {
+TEST_F(GfxDraw, PlotReplacesOnlyThePlanesBelowTheDepth) {
     fill_display(0);
     set_pixel(kBase, 7, 3, 15);
     set_pixel(kBase, 6, 3, 15);
@@ -74,7 +74,7 @@ TEST_F(Draw, PlotReplacesOnlyThePlanesBelowTheDepth) {
     EXPECT_TRUE(at_rest());
 }
 
-TEST_F(Draw, LinesIncludeBothEndsInEitherDirection) {
+TEST_F(GfxDraw, LinesIncludeBothEndsInEitherDirection) {
     const struct {
         int x0, y0, x1, y1;
         Points expect;
@@ -97,7 +97,7 @@ TEST_F(Draw, LinesIncludeBothEndsInEitherDirection) {
     EXPECT_TRUE(at_rest());
 }
 
-TEST_F(Draw, RectangleCoversExactlyItsInclusiveArea) {
+TEST_F(GfxDraw, RectangleCoversExactlyItsInclusiveArea) {
     const struct {
         int x0, y0, x1, y1;
     } cases[] = {{0, 0, 8, 2}, {0, 0, 7, 0}, {5, 3, 21, 9}, {16, 1, 16, 1}, {3, 0, 40, 199}};
@@ -116,7 +116,7 @@ TEST_F(Draw, RectangleCoversExactlyItsInclusiveArea) {
     }
 }
 
-TEST_F(Draw, EllipseOutlinesAndFills) {
+TEST_F(GfxDraw, EllipseOutlinesAndFills) {
     auto run = [](int from, int to, int y) {
         Points p;
         for (int x = from; x <= to; ++x) p.insert({x, y});
@@ -164,7 +164,7 @@ TEST_F(Draw, EllipseOutlinesAndFills) {
     }
 }
 
-TEST_F(Draw, GlyphsTouchOnlyTheirOwnPixelsAtAnyColumn) {
+TEST_F(GfxDraw, GlyphsTouchOnlyTheirOwnPixelsAtAnyColumn) {
     for (uint8_t code : {uint8_t('A'), uint8_t(0xE0), uint8_t('g')}) {
         for (int x : {13, 16}) {
             fill_display(0);
@@ -183,7 +183,7 @@ TEST_F(Draw, GlyphsTouchOnlyTheirOwnPixelsAtAnyColumn) {
     }
 }
 
-TEST_F(Draw, GlyphPastTheRightEdgeWrapsOntoTheNextRow) {
+TEST_F(GfxDraw, GlyphPastTheRightEdgeWrapsOntoTheNextRow) {
     fill_display(0);
     gfx_glyph(&bm, 317, 0, 0xDB, 3);  // the full block
     Points expect;
@@ -194,7 +194,7 @@ TEST_F(Draw, GlyphPastTheRightEdgeWrapsOntoTheNextRow) {
     EXPECT_EQ(drawn(), expect);
 }
 
-TEST_F(Draw, TextAdvancesEightPixelsACharacter) {
+TEST_F(GfxDraw, TextAdvancesEightPixelsACharacter) {
     fill_display(0);
     gfx_text(&bm, 20, 30, "Hi\xB0", 12);
     const uint8_t codes[] = {'H', 'i', 0xB0};

@@ -6,9 +6,9 @@
 
 namespace {
 
-using Planes = testsupport::MachineTest;
+using GfxPlanes = testsupport::MachineTest;
 
-TEST_F(Planes, ClearAndSetWriteWholeWordsOfTheMaskedPlanesOnly) {
+TEST_F(GfxPlanes, ClearAndSetWriteWholeWordsOfTheMaskedPlanesOnly) {
     const struct {
         const char* what;
         bool set;
@@ -41,7 +41,7 @@ TEST_F(Planes, ClearAndSetWriteWholeWordsOfTheMaskedPlanesOnly) {
     }
 }
 
-TEST_F(Planes, FillPaintsThePaddedSurfaceInThePlanesOfItsDepth) {
+TEST_F(GfxPlanes, FillPaintsThePaddedSurfaceInThePlanesOfItsDepth) {
     fill_display(0xA5);
     BitMap bm{2, 3, 0, 3, 0, {pc::FarPtr{0xA400, 0}}};
     gfx_fill_bitmap(&bm, 12, 3, 0x0D);  // rows of 12 pixels take 2 bytes: 6 bytes in all
