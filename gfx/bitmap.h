@@ -15,6 +15,7 @@ struct BitMap {
     uint16_t pad;    // 0
     pc::FarPtr planes[8];
 };
+static_assert(sizeof(BitMap) == 40);
 
 // Display geometry shared by every drawing routine.
 constexpr int kScreenWidth = 320;
