@@ -19,6 +19,7 @@ private:
     static void callback(void* self, uint8_t* stream, int len);
 
     std::atomic<double> hz_{0};
+    bool subsystem_ = false;
     uint32_t device_ = 0;
     int rate_ = 48000;
     // Audio thread state.
