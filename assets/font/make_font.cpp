@@ -5,6 +5,9 @@
 //   make_font MAP.txt OUT.cpp          the table pc::kFont8x8
 //   make_font --view MAP.txt OUT.pgm   16 x 16 glyphs, 3 x scale, grey grid
 //
+// To look at the font: build-x/assets/font/make_font --view
+// assets/font/cp437_8x8.txt /tmp/font.pgm && pnmtopng /tmp/font.pgm > /tmp/font.png
+//
 // A malformed map is reported with its line number and nothing is written,
 // so the build stops and keeps no half-made table.
 #include <cstdio>

@@ -8,7 +8,10 @@ by hand afterwards. The build never runs this.
     psf_to_map.py OUT.txt FONT.psf.gz [FONT.psf.gz ...]
 
 Fonts are searched in the order given; codes no font covers are reported
-and left blank.
+and left blank. The map was first made from Debian's console-setup-linux
+fonts Uni2-VGA8, Uni1-VGA8, Lat15-VGA8 and FullGreek-VGA8; the Greek and
+mathematical glyphs at E0h-FDh, the arrows at 10h/11h and a few others were
+then drawn by hand, so running this again starts the font over.
 """
 import gzip
 import unicodedata
