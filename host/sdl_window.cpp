@@ -236,6 +236,7 @@ bool SdlWindow::ask_quit() {
     SDL_ShowCursor(SDL_ENABLE);
     bool shown = SDL_ShowMessageBox(&box, &chosen) == 0;
     SDL_ShowCursor(SDL_DISABLE);
+    // A host that cannot ask (no fonts for the box, say) still lets the user close.
     return shown ? chosen == 1 : true;
 }
 

@@ -9,7 +9,7 @@ PACKAGES=(
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libavdevice-dev
   libunicorn-dev nasm libimagequant-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  netpbm xvfb xauth x11-apps
+  netpbm xvfb xauth x11-apps xfonts-base
 )
 
 if [ "$(id -u)" -eq 0 ]; then SUDO=(); else SUDO=(sudo); fi
