@@ -47,7 +47,7 @@ bool seed_folder(const std::string& folder, std::string* error) {
     if (ec) {
         fs::remove_all(staging, ec);
         // Another start may have made it meanwhile; that one is as good.
-        if (fs::is_directory(target)) return true;
+        if (fs::is_directory(target, ec)) return true;
         *error = "cannot make the folder " + folder;
         return false;
     }

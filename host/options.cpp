@@ -1,5 +1,6 @@
 #include "host/options.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
