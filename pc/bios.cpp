@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "pc/font8x8.h"
 #include "pc/machine.h"
 
 namespace pc {
@@ -227,9 +228,6 @@ void Bios::int1a(REGS& r) {
     }
 }
 
-const uint8_t* Bios::font8x8() {
-    static uint8_t f[2048];
-    return f;
-}
+const uint8_t* Bios::font8x8() { return kFont8x8; }
 
 }  // namespace pc
