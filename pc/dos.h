@@ -61,8 +61,32 @@ public:
     // The host folder of a drive letter ('C'), empty when the drive is not mapped.
     std::string drive_folder(char letter) const;
 
+    // A parsed DOS path and where it leads on the host (pc/dos_impl.h).
+    struct Path;
+    struct Target;
+
 private:
     struct Impl;
+    enum class Parse { Plain, Pattern, Lexical };
+
+    // DOS path parsing and its host side (dos_paths.cpp).
+    int parse(const char* path, Path* out, Parse how) const;
+    int locate(const Path& p, Target* t) const;
+    std::string shown(const char* path) const;
+    // The drive's folder when it can be used; otherwise the critical error
+    // runs and the call fails with the code the handler chose.
+    bool drive_ready(char letter, bool writing);
+    // parse, drive_ready and locate in one: 0, or -1 with the DOS error set
+    // (bad_name: the error for a refused last name).
+    int resolve(const char* path, int bad_name, bool writing, Path* p, Target* t);
+    int fail(int code) {
+        errno_ = code;
+        return -1;
+    }
+
+    DosFile* open_file(const Path& p, const char* mode);
+    int console_char();
+
     Machine& m_;
     std::unique_ptr<Impl> impl_;
     int errno_ = 0;

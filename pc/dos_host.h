@@ -1,0 +1,21 @@
+// Host side of the drive mapping: folders, links and names as DOS sees them.
+#pragma once
+#include <map>
+#include <string>
+#include <sys/stat.h>
+
+namespace pc {
+
+// The real path of a drive's folder, empty when it is missing or unreadable
+// (the drive is not ready).
+std::string host_real_root(const std::string& folder);
+// A folder that cannot be written: a write-protected drive.
+bool host_write_protected(const std::string& root);
+// The entry at host path `path` when it lies inside `root`: symbolic links
+// are followed only when they end inside the drive.
+bool host_resolve(const std::string& root, const std::string& path, std::string* real,
+                  struct stat* st);
+// The names of a host folder that DOS can show: upper-case DOS name -> host name.
+std::map<std::string, std::string> host_dos_names(const std::string& dir);
+
+}  // namespace pc

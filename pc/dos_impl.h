@@ -1,0 +1,101 @@
+// The DOS stand-in's own state, shared by its source files.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <sys/stat.h>
+
+#include "pc/dos.h"
+
+namespace pc {
+
+// DOS error codes as INT 21h returns them.
+enum DosError : int {
+    kFileNotFound = 2,
+    kPathNotFound = 3,
+    kTooManyFiles = 4,
+    kAccessDenied = 5,
+    kInvalidAccess = 12,
+    kInvalidDrive = 15,
+    kCurrentDir = 16,
+    kNotSameDevice = 17,
+    kNoMoreFiles = 18,
+};
+
+// A name DOS refuses, in the last component of a path: looking it up finds
+// no such path, creating it is refused.
+constexpr int kBadLastName = 1000;
+
+// A DOS path as DOS has parsed it: its drive and its components from the
+// drive's root, in upper case.
+struct Dos::Path {
+    char drive = 0;
+    std::vector<std::string> parts;
+    std::string pattern;  // last component of a search, kept apart
+    std::string text() const;  // "C:\DIR\NAME"
+};
+
+// Where a path leads inside the drive's folder.
+struct Dos::Target {
+    std::string host;     // host path of the entry, or of the name to create
+    bool exists = false;
+    bool is_dir = false;
+    bool is_file = false;     // a regular file (not a device, pipe or socket)
+    bool read_only = false;   // no write permission bits: the read-only attribute
+    int64_t mtime = 0;
+    uint64_t size = 0;
+};
+
+// One search of find first / find next: the entries still to report.
+struct DosSearch {
+    struct Entry {
+        std::string name;
+        uint8_t attrib;
+        uint16_t time, date;
+        uint32_t size;
+    };
+    std::vector<Entry> entries;
+    size_t next = 0;
+};
+
+struct Dos::Impl {
+    struct Drive {
+        std::string folder;               // host folder as configured
+        std::vector<std::string> cwd;     // current directory, from the root
+    };
+    std::map<char, Drive> drives;
+    char current = 'C';
+    unsigned last_drive = 5;
+
+    std::set<DosFile*> files;
+    std::map<uint32_t, DosSearch> searches;
+    uint32_t next_search = 1;
+
+    std::unordered_map<void*, uint32_t> heap;
+    uint64_t heap_budget = 0;
+    uint64_t heap_used = 0;
+
+    ~Impl();
+    void close_all();
+    void free_heap();
+};
+
+// Case-folding as DOS does it: ASCII letters only.
+char dos_upper(char c);
+std::string dos_upper(const std::string& s);
+// Whether DOS accepts the name as one path component.
+bool dos_name_ok(const std::string& name, bool wildcards);
+// DOS wildcard matching of one name.
+bool dos_match(const std::string& pattern, const std::string& name);
+// Host modification time in the packed DOS form.
+void dos_pack_time(int64_t mtime, uint16_t* time, uint16_t* date);
+// The target record of a host entry found inside a drive.
+Dos::Target dos_target(const std::string& real, const struct stat& st);
+// Host errno to the DOS code for a call on an existing or new name.
+int dos_error_from_host(int host_errno, bool path_part);
+
+}  // namespace pc

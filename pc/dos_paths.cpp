@@ -1,0 +1,237 @@
+// DOS paths over the drive mapping: parsing as DOS parses them, and the walk
+// through the drive's host folder that never leaves it.
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include "pc/dos_impl.h"
+#include "pc/dos_host.h"
+#include "pc/machine.h"
+
+namespace pc {
+
+char dos_upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+
+std::string dos_upper(const std::string& s) {
+    std::string out = s;
+    for (char& c : out) c = dos_upper(c);
+    return out;
+}
+
+bool dos_name_ok(const std::string& name, bool wildcards) {
+    if (name.empty() || name.size() > 255) return false;
+    if (name.find_first_not_of('.') == std::string::npos) return false;
+    if (!wildcards && name[0] == '.') return false;
+    for (unsigned char c : name) {
+        if (c < 0x20 || strchr("<>|\"+,;=[]:\\/", c)) return false;
+        if (!wildcards && (c == '*' || c == '?')) return false;
+    }
+    return true;
+}
+
+int dos_error_from_host(int host_errno, bool path_part) {
+    switch (host_errno) {
+        case ENOENT: return path_part ? kPathNotFound : kFileNotFound;
+        case ENOTDIR:
+        case ENAMETOOLONG: return kPathNotFound;
+        case EMFILE:
+        case ENFILE: return kTooManyFiles;
+        case EXDEV: return kNotSameDevice;
+        default: return kAccessDenied;
+    }
+}
+
+Dos::Target dos_target(const std::string& real, const struct stat& st) {
+    Dos::Target t;
+    t.host = real;
+    t.exists = true;
+    t.is_dir = S_ISDIR(st.st_mode);
+    t.is_file = S_ISREG(st.st_mode);
+    t.read_only = (st.st_mode & 0222) == 0;
+    t.mtime = st.st_mtime;
+    t.size = uint64_t(st.st_size);
+    return t;
+}
+
+std::string Dos::Path::text() const {
+    std::string s{drive, ':', '\\'};
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (i) s += '\\';
+        s += parts[i];
+    }
+    return s;
+}
+
+std::string host_real_root(const std::string& folder) {
+    if (folder.empty()) return {};
+    char buf[PATH_MAX];
+    if (!realpath(folder.c_str(), buf)) return {};
+    struct stat st;
+    if (stat(buf, &st) != 0 || !S_ISDIR(st.st_mode) || access(buf, R_OK | X_OK) != 0) return {};
+    return buf;
+}
+
+bool host_write_protected(const std::string& root) {
+    struct statvfs vfs;
+    if (statvfs(root.c_str(), &vfs) == 0 && (vfs.f_flag & ST_RDONLY)) return true;
+    struct stat st;
+    return stat(root.c_str(), &st) == 0 && (st.st_mode & 0222) == 0;
+}
+
+bool host_resolve(const std::string& root, const std::string& path, std::string* real,
+                  struct stat* st) {
+    struct stat ls;
+    if (lstat(path.c_str(), &ls) != 0) return false;
+    if (!S_ISLNK(ls.st_mode)) {
+        *real = path;
+        *st = ls;
+        return true;
+    }
+    char buf[PATH_MAX];
+    if (!realpath(path.c_str(), buf)) return false;
+    std::string r = buf;
+    bool inside = root == "/" || r == root || r.compare(0, root.size() + 1, root + "/") == 0;
+    if (!inside || stat(buf, st) != 0) return false;
+    *real = r;
+    return true;
+}
+
+std::map<std::string, std::string> host_dos_names(const std::string& dir) {
+    std::map<std::string, std::string> names;
+    DIR* d = opendir(dir.c_str());
+    if (!d) return names;
+    while (dirent* e = readdir(d)) {
+        std::string name = e->d_name;
+        if (!dos_name_ok(name, false)) continue;
+        std::string up = dos_upper(name);
+        auto [it, fresh] = names.emplace(up, name);
+        // Two host spellings of one DOS name: the one DOS would have
+        // written (upper case) wins, otherwise the first in name order.
+        if (!fresh && it->second != up && (name == up || name < it->second)) it->second = name;
+    }
+    closedir(d);
+    return names;
+}
+
+namespace {
+
+// The entry `name` (upper case) of host folder `dir`, matched without
+// regard to case.
+bool find_entry(const std::string& root, const std::string& dir, const std::string& name,
+                std::string* real, struct stat* st) {
+    if (host_resolve(root, dir + "/" + name, real, st)) return true;
+    struct stat ls;
+    if (lstat((dir + "/" + name).c_str(), &ls) == 0) return false;  // a link that leaves the drive
+    auto names = host_dos_names(dir);
+    auto it = names.find(name);
+    return it != names.end() && host_resolve(root, dir + "/" + it->second, real, st);
+}
+
+void split(const char* s, std::vector<std::string>* out) {
+    std::string cur;
+    for (; *s; ++s) {
+        if (*s == '\\' || *s == '/') {
+            out->push_back(cur);
+            cur.clear();
+        } else {
+            cur += *s;
+        }
+    }
+    out->push_back(cur);
+}
+
+}  // namespace
+
+int Dos::parse(const char* path, Path* out, Parse how) const {
+    if (!path) return kPathNotFound;
+    const char* s = path;
+    out->drive = impl_->current;
+    if (((s[0] >= 'A' && s[0] <= 'Z') || (s[0] >= 'a' && s[0] <= 'z')) && s[1] == ':') {
+        out->drive = dos_upper(s[0]);
+        s += 2;
+    }
+    auto drive = impl_->drives.find(out->drive);
+    if (drive == impl_->drives.end() && how != Parse::Lexical) return kPathNotFound;
+    out->parts.clear();
+    if (*s == '\\' || *s == '/')
+        ++s;
+    else if (drive != impl_->drives.end())
+        out->parts = drive->second.cwd;
+
+    std::vector<std::string> comps;
+    split(s, &comps);
+    if (how == Parse::Pattern) {
+        out->pattern = dos_upper(comps.back());
+        comps.pop_back();
+        if (!dos_name_ok(out->pattern, true)) return kPathNotFound;
+    }
+    for (size_t i = 0; i < comps.size(); ++i) {
+        const std::string& c = comps[i];
+        if (c.empty() || c == ".") continue;
+        if (c == "..") {
+            // At the root ".." stays there: nothing above a drive is reachable.
+            if (!out->parts.empty()) out->parts.pop_back();
+            continue;
+        }
+        if (how != Parse::Lexical && !dos_name_ok(c, false))
+            return i + 1 == comps.size() && how == Parse::Plain ? kBadLastName : kPathNotFound;
+        out->parts.push_back(dos_upper(c));
+    }
+    return 0;
+}
+
+int Dos::locate(const Path& p, Target* t) const {
+    auto drive = impl_->drives.find(p.drive);
+    if (drive == impl_->drives.end()) return kPathNotFound;
+    std::string root = host_real_root(drive->second.folder);
+    if (root.empty()) return kPathNotFound;
+    std::string dir = root;
+    std::string real;
+    struct stat st;
+    for (size_t i = 0; i + 1 < p.parts.size(); ++i) {
+        if (!find_entry(root, dir, p.parts[i], &real, &st) || !S_ISDIR(st.st_mode))
+            return kPathNotFound;
+        dir = real;
+    }
+    *t = Target{};
+    if (p.parts.empty()) {
+        t->host = root;
+        t->exists = t->is_dir = true;
+    } else if (find_entry(root, dir, p.parts.back(), &real, &st)) {
+        *t = dos_target(real, st);
+    } else {
+        t->host = dir + "/" + p.parts.back();
+    }
+    return 0;
+}
+
+std::string Dos::shown(const char* path) const {
+    Path p;
+    parse(path ? path : "", &p, Parse::Lexical);
+    return p.text();
+}
+
+bool Dos::drive_ready(char letter, bool writing) {
+    for (int tries = 0;; ++tries) {
+        auto drive = impl_->drives.find(letter);
+        std::string root = drive == impl_->drives.end() ? "" : host_real_root(drive->second.folder);
+        if (!root.empty() && !(writing && host_write_protected(root))) return true;
+        // Drive not ready (2) or write-protected (0), in the data area, with
+        // fail, retry and ignore allowed.
+        uint16_t code = root.empty() ? 2 : 0;
+        uint16_t ax = uint16_t(((writing ? 0x01 : 0) | 0x06 | 0x38) << 8 | uint8_t(letter - 'A'));
+        HardErrAction action = criterr_ ? criterr_(ax, code) : HardErrAction::Fail;
+        // A handler that keeps asking to retry would hang the call for good.
+        if (action == HardErrAction::Retry && tries < 3) continue;
+        if (action == HardErrAction::Abort) m_.power_off(0);
+        errno_ = kFileNotFound;
+        return false;
+    }
+}
+
+}  // namespace pc
