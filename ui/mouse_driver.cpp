@@ -27,21 +27,20 @@ void mdrv_get(MouseState* s) {
 
 void mdrv_set_pos(int16_t x, int16_t y) { call(0x04, 0, uint16_t(x), uint16_t(y)); }
 
-void mdrv_presses(uint16_t button, MouseCount* c) {
-    pc::REGS r = call(0x05, button);
+namespace {
+
+void count_call(uint16_t service, uint16_t button, MouseCount* c) {
+    pc::REGS r = call(service, button);
     c->status = r.x.ax;
     c->count = r.x.bx;
     c->x = int16_t(r.x.cx);
     c->y = int16_t(r.x.dx);
 }
 
-void mdrv_releases(uint16_t button, MouseCount* c) {
-    pc::REGS r = call(0x06, button);
-    c->status = r.x.ax;
-    c->count = r.x.bx;
-    c->x = int16_t(r.x.cx);
-    c->y = int16_t(r.x.dx);
-}
+}  // namespace
+
+void mdrv_presses(uint16_t button, MouseCount* c) { count_call(0x05, button, c); }
+void mdrv_releases(uint16_t button, MouseCount* c) { count_call(0x06, button, c); }
 
 void mdrv_set_x_range(int16_t min, int16_t max) { call(0x07, 0, uint16_t(min), uint16_t(max)); }
 void mdrv_set_y_range(int16_t min, int16_t max) { call(0x08, 0, uint16_t(min), uint16_t(max)); }
