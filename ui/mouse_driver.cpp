@@ -1,6 +1,7 @@
 #include "ui/mouse_driver.h"
 
 #include "pc/pc.h"
+#include "ui/pointer.h"
 
 namespace {
 
@@ -25,7 +26,13 @@ void mdrv_get(MouseState* s) {
     s->y = int16_t(r.x.dx);
 }
 
-void mdrv_set_pos(int16_t x, int16_t y) { call(0x04, 0, uint16_t(x), uint16_t(y)); }
+void mdrv_set_pos(int16_t x, int16_t y) {
+    PointerState& ptr = ptr_state();
+    int16_t was = ptr.busy;
+    ptr.busy = 1;
+    call(0x04, 0, uint16_t(x), uint16_t(y));
+    ptr.busy = was;
+}
 
 namespace {
 

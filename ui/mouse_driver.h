@@ -14,7 +14,12 @@ struct MouseCount {
 };
 
 int mdrv_present();
+// Resets the driver, computes the pointer's mask and installs its movement
+// handler; returns the number of buttons (0 when no driver answers).
+uint16_t mdrv_reset();
 void mdrv_get(MouseState* s);
+// Moves the mouse with the pointer marked busy, so the handler the move
+// calls does not draw halfway through.
 void mdrv_set_pos(int16_t x, int16_t y);
 void mdrv_presses(uint16_t button, MouseCount* c);
 void mdrv_releases(uint16_t button, MouseCount* c);
