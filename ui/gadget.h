@@ -126,6 +126,12 @@ void gad_refresh(Gadget* gadget, Window* window, Requester* requester, int16_t c
 void win_refresh_gadgets(Window* window);
 
 // Proportional gadgets.
+// Where the knob lies along one axis: it covers start .. start + size - 1.
+struct KnobSpan {
+    int16_t start, size;
+};
+KnobSpan prop_knob_horiz(const PropState* state);
+KnobSpan prop_knob_vert(const PropState* state);
 void prop_setup(Window* window, Gadget* gadget);
 void prop_draw_knob(Window* window, Gadget* gadget);
 void prop_render_knob(Window* window, Gadget* gadget, const KnobBox* box, const KnobBox* old);
