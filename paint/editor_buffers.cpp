@@ -1,0 +1,3 @@
+#include "paint/editor_buffers.h"
+
+uint8_t* backgroundBuffer = nullptr;
