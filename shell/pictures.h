@@ -1,0 +1,75 @@
+// The interface pictures: data made at build time from the text pixel maps
+// in assets/pictures/, one map per picture.
+//
+// For a picture NAME: kNAMEData in the layout an Image reads (for each
+// picked plane in ascending order, each row, ceil(width / 16) words, bit 15
+// the leftmost pixel), and kNAMEWidth, kNAMEHeight, kNAMEDepth,
+// kNAMEPlanePick and kNAMEPlaneOnOff for the Image record that shows it.
+//
+// For a pointer NAME: kNAMEData holds four colour planes of sixteen one-word
+// rows and then a fifth plane, left clear, that the pointer code fills with
+// the opacity mask when the image is set; hence it is not const. Colour 0 is
+// transparent. kNAMEWidth, kNAMEHeight, kNAMEDepth (4), kNAMEHotX, kNAMEHotY.
+#pragma once
+#include <cstdint>
+
+#define STOPMO_PICTURE(name)                \
+    extern const uint16_t k##name##Data[];  \
+    extern const int16_t k##name##Width;    \
+    extern const int16_t k##name##Height;   \
+    extern const int16_t k##name##Depth;    \
+    extern const uint8_t k##name##PlanePick; \
+    extern const uint8_t k##name##PlaneOnOff
+
+#define STOPMO_POINTER(name)              \
+    extern uint16_t k##name##Data[];      \
+    extern const int16_t k##name##Width;  \
+    extern const int16_t k##name##Height; \
+    extern const int16_t k##name##Depth;  \
+    extern const int16_t k##name##HotX;   \
+    extern const int16_t k##name##HotY
+
+// The main screen's six picture buttons, three planes (colours 0-7).
+STOPMO_PICTURE(PencilPaper);    // 59 x 48: draw and edit
+STOPMO_PICTURE(Brush);          // 57 x 48: the paint editor
+STOPMO_PICTURE(Clapperboard);   // 74 x 47: capture
+STOPMO_PICTURE(Dustbin);        // 56 x 47: clear the movie
+STOPMO_PICTURE(ExitDoor);       // 60 x 51: leave the program
+STOPMO_PICTURE(FilingCabinet);  // 77 x 47: load and save
+
+// Beside the speed slider, three planes: slow on the left, fast on the right.
+STOPMO_PICTURE(Snail);  // 32 x 30
+STOPMO_PICTURE(Hare);   // 32 x 30
+
+// Transport buttons, 23 x 24, and the slider's notch buttons, 17 x 16: one
+// plane of data into plane 0 with plane 2 always set, so colours 4 and 5.
+STOPMO_PICTURE(PlayLooped);
+STOPMO_PICTURE(StepForward);
+STOPMO_PICTURE(StepBack);
+STOPMO_PICTURE(FastForward);
+STOPMO_PICTURE(Play);
+STOPMO_PICTURE(Stop);
+STOPMO_PICTURE(Rewind);
+STOPMO_PICTURE(NotchLeft);
+STOPMO_PICTURE(NotchRight);
+
+// The list's scroll arrows, 26 x 23, planes 0 and 2 (colours 0, 1, 4, 5).
+STOPMO_PICTURE(ListUp);
+STOPMO_PICTURE(ListDown);
+
+// The speed slider's knob, 10 x 12, three planes.
+STOPMO_PICTURE(SpeedKnob);
+
+// The yes/no question: the question mark fills the box (85 x 121), the tick
+// (27 x 26) is the yes button, the cross (25 x 25) the no button.
+STOPMO_PICTURE(QuestionMark);
+STOPMO_PICTURE(Tick);
+STOPMO_PICTURE(Cross);
+
+// Pointers.
+STOPMO_POINTER(ArrowPointer);      // hot spot at the tip, (0, 0)
+STOPMO_POINTER(WatchPointer);      // 13 x 15, busy; hot spot (0, 0)
+STOPMO_POINTER(CrossHairPointer);  // the paint editor's; hot spot at the centre, (6, 6)
+
+#undef STOPMO_PICTURE
+#undef STOPMO_POINTER
