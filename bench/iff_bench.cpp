@@ -14,6 +14,7 @@
 #include "pc/machine.h"
 #include "pc/pc.h"
 #include "shell/geometry.h"
+#include "ui/pointer.h"
 
 namespace {
 
@@ -31,6 +32,9 @@ struct Bench {
         pc::int86(0x10, &r, &r);
         geometry_init();
         picture_header_init();
+        // Held hidden, so that hiding and showing never draw.
+        ptr_init();
+        ptr_state().hideCount = 1;
         // A picture with both runs and literals in every plane row.
         for (uint32_t off = 0; off < 8000; ++off)
             for (int p = 0; p < 4; ++p)
