@@ -6,6 +6,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "support/gadgets.h"
 #include "support/machine_fixture.h"
 #include "ui/gadget.h"
 #include "ui/pointer.h"
@@ -13,6 +14,8 @@
 #include "ui/window.h"
 
 namespace {
+
+using testsupport::make_gadget;
 
 class GadgetTest : public testsupport::MachineTest {
 protected:
@@ -44,20 +47,6 @@ protected:
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x) set_pixel(0, x, y, colour);
     }
-    // A button of the window: left, top, size, activation; highlight none.
-    static Gadget button(int16_t left, int16_t top, int16_t w, int16_t h, uint16_t id, uint16_t flags = kHighlightNone,
-                         uint16_t activation = kActivateOnRelease) {
-        Gadget g{};
-        g.left = left;
-        g.top = top;
-        g.width = w;
-        g.height = h;
-        g.flags = flags;
-        g.activation = activation;
-        g.type = kGadgetButton;
-        g.id = id;
-        return g;
-    }
 
     Window win;
 };
@@ -65,7 +54,7 @@ protected:
 // --- finding the gadget under the pointer ------------------------------------
 
 TEST_F(GadgetTest, HitAreaIncludesRightAndBottomEdges) {
-    Gadget g = button(0, 0, 10, 5, 1);
+    Gadget g = make_gadget(0, 0, 10, 5, 1);
     win.gadgets = &g;
     struct Case {
         int x, y;
@@ -81,10 +70,10 @@ TEST_F(GadgetTest, HitAreaIncludesRightAndBottomEdges) {
 }
 
 TEST_F(GadgetTest, SearchStopsAtAGadgetOutsideTheWindow) {
-    Gadget later = button(50, 10, 10, 10, 3);
-    Gadget parked = button(250, 10, 10, 10, 2);  // left edge beyond the window's right edge
+    Gadget later = make_gadget(50, 10, 10, 10, 3);
+    Gadget parked = make_gadget(250, 10, 10, 10, 2);  // left edge beyond the window's right edge
     parked.next = &later;
-    Gadget first = button(0, 0, 10, 10, 1);
+    Gadget first = make_gadget(0, 0, 10, 10, 1);
     first.next = &parked;
     win.gadgets = &first;
     EXPECT_EQ(gad_find_at(75, 45, nullptr, &win, 0), nullptr);
@@ -99,8 +88,8 @@ TEST_F(GadgetTest, SearchStopsAtAGadgetOutsideTheWindow) {
 }
 
 TEST_F(GadgetTest, ReleaseFollowsThePressedGadget) {
-    Gadget b = button(40, 0, 10, 10, 2);
-    Gadget a = button(0, 0, 10, 10, 1);
+    Gadget b = make_gadget(40, 0, 10, 10, 2);
+    Gadget a = make_gadget(0, 0, 10, 10, 1);
     a.next = &b;
     win.gadgets = &a;
     GadgetTracking& t = gad_tracking();
@@ -122,7 +111,7 @@ TEST_F(GadgetTest, ReleaseFollowsThePressedGadget) {
 
 TEST_F(GadgetTest, ComplementHighlightInvertsOnPressAndRelease) {
     paint(0, 0, 319, 60, 9);
-    Gadget a = button(0, 0, 15, 3, 1, kHighlightComplement, kActivateOnRelease);
+    Gadget a = make_gadget(0, 0, 15, 3, 1, kHighlightComplement, kActivateOnRelease);
     win.gadgets = &a;
     gad_track(&win, &a, 25, 31, 0);
     expect_pixels({{20, 30, 9 ^ 7}, {34, 32, 9 ^ 7}, {35, 32, 9}, {20, 33, 9}});  // the box is width x height
@@ -209,17 +198,17 @@ TEST_F(GadgetTest, RefreshDrawsImagesSkipsBordersComplementsSelected) {
     static const int16_t pts[] = {0, 0, 5, 0};
     static const Border frame{0, 0, 7, 0, 0, 2, pts, nullptr};
     static const Image face{0, 0, 4, 2, 3, nullptr, 0, 0x01, nullptr};
-    Gadget selectedBorder = button(40, 0, 4, 2, 3, kHighlightComplement | kGadgetSelected);
+    Gadget selectedBorder = make_gadget(40, 0, 4, 2, 3, kHighlightComplement | kGadgetSelected);
     selectedBorder.render = &frame;
-    Gadget plainBorder = button(20, 0, 4, 2, 2);
+    Gadget plainBorder = make_gadget(20, 0, 4, 2, 2);
     plainBorder.render = &frame;
     plainBorder.next = &selectedBorder;
-    Gadget image = button(0, 0, 4, 2, 1, kHighlightNone | kGadgetImageRender);
+    Gadget image = make_gadget(0, 0, 4, 2, 1, kHighlightNone | kGadgetImageRender);
     image.render = &face;
     image.next = &plainBorder;
     win.gadgets = &image;
 
-    Gadget stranger = button(0, 0, 1, 1, 99);
+    Gadget stranger = make_gadget(0, 0, 1, 1, 99);
     gad_refresh(&stranger, &win, nullptr, -1);
     EXPECT_EQ(px(20, 30), 0);
 
@@ -231,7 +220,7 @@ TEST_F(GadgetTest, RefreshDrawsImagesSkipsBordersComplementsSelected) {
     expect_pixels({{20, 30, 1}, {23, 31, 1}, {40, 30, 0}, {60, 30, 7}, {63, 31, 7}, {64, 31, 0}});
 
     // A requester's list is searched instead of the window's.
-    Gadget inReq = button(0, 0, 4, 2, 2, kHighlightNone | kGadgetImageRender);
+    Gadget inReq = make_gadget(0, 0, 4, 2, 2, kHighlightNone | kGadgetImageRender);
     inReq.render = &face;
     Requester req{};
     req.gadgets = &inReq;
@@ -246,15 +235,7 @@ class PropTest : public GadgetTest {
 protected:
     void SetUp() override {
         GadgetTest::SetUp();
-        slider.left = 10;
-        slider.top = 20;
-        slider.width = 100;
-        slider.height = 10;
-        slider.type = kGadgetProp;
-        slider.flags = kHighlightNone;
-        slider.activation = kActivateOnRelease;
-        slider.special = &state;
-        slider.id = 7;
+        slider = make_gadget(10, 20, 100, 10, 7, kHighlightNone, kActivateOnRelease, kGadgetProp, &state);
         win.gadgets = &slider;
         state.flags = kPropHoriz | kPropAutoKnob;
         state.background = 3;

@@ -151,7 +151,9 @@ void input_poll() {
     WindowLayer& layer = win_layer();
     GadgetTracking& t = gad_tracking();
     bool drag = t.knobDrag && t.gadget && t.window;
-    int16_t startSlot = drag ? 0 : layer.pointerAbovePanel;
+    Window* panel = layer.panelShown ? layer.shownPanel : nullptr;
+    // Above a shown panel the search skips it (it is in slot 0).
+    int16_t startSlot = drag || !panel ? 0 : layer.pointerAbovePanel;
 
     Button event = read_button_event();
     MouseState at;
@@ -161,7 +163,6 @@ void input_poll() {
     last_x = x;
     last_y = y;
 
-    Window* panel = layer.panelShown ? layer.shownPanel : nullptr;
     if (panel) cross_split(panel, x, &y, &startSlot);
     if (event == Button::LeftDown) mark_key_focus(panel);
     // Only the active panel hears panel rows; the others are given display rows.

@@ -1,0 +1,355 @@
+// The input poll: button events from the driver's counters, gadget presses
+// and releases with their highlights, knob drags that leave the window, key
+// focus, keys, the split-line crossing, modality under a requester, and the
+// one-message mailbox.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "gfx/vmem.h"
+#include "support/gadgets.h"
+#include "support/machine_fixture.h"
+#include "ui/gadget.h"
+#include "ui/input.h"
+#include "ui/pointer.h"
+#include "ui/requester.h"
+#include "ui/window.h"
+
+namespace {
+
+using testsupport::make_gadget;
+
+constexpr uint16_t kPanelLine = 157;
+
+class InputTest : public testsupport::MachineTest {
+protected:
+    void SetUp() override {
+        MachineTest::SetUp();
+        vmem_init();
+        ptr_init();
+        win_init();
+        ASSERT_EQ(input_init(), 1);
+        ptr_hide();  // keep the pointer out of the pixels the tests read
+        ok = make_gadget(10, 10, 30, 10, 1, kHighlightComplement);
+        other = make_gadget(60, 10, 30, 10, 2, kHighlightComplement);
+        ok.next = &other;
+    }
+
+    // A window with a surface of its own, or drawn into another's (own bitmap).
+    static Window* open(int16_t left, int16_t top, int16_t width, int16_t height, Gadget* gadgets,
+                        uint16_t split = 0, const BitMap* onto = nullptr) {
+        WindowSpec spec{};
+        spec.left = left;
+        spec.top = top;
+        spec.width = width;
+        spec.height = height;
+        spec.gadgets = gadgets;
+        spec.splitLine = split;
+        spec.depth = 3;
+        spec.bitmap = onto;
+        spec.surfaceFlags = onto ? kSurfaceOwnBitmap : 0;
+        Window* w = win_open(&spec);
+        EXPECT_NE(w, nullptr);
+        return w;
+    }
+    // A full page as the screens have them.
+    static Window* open_page(Gadget* gadgets = nullptr) { return open(0, 0, 320, 200, gadgets); }
+
+    void move(int x, int y) { m.mouse.host_move(2 * x, y); }
+    void press() { m.mouse.host_button(0, true); }
+    void release() { m.mouse.host_button(0, false); }
+    void right(bool down) { m.mouse.host_button(1, down); }
+
+    // One poll; the message for w, replied, copied out.
+    Message poll(Window* w) {
+        Message* got = msg_get(w);
+        if (!got) return Message{};
+        Message copy = *got;
+        msg_reply(got);
+        return copy;
+    }
+    uint8_t px(const Window* w, int x, int y) const {
+        return pixel(uint16_t(w->bitmap.planes[0].linear() - 0xA0000), x, y);
+    }
+
+    Gadget ok{}, other{};
+};
+
+TEST_F(InputTest, ButtonEvents) {
+    Window* w = open_page();
+    win_to_front(w);
+    move(200, 150);
+    poll(w);  // the move
+
+    press();
+    release();
+    EXPECT_EQ(msg_get(w), nullptr) << "a click between two polls cancels out";
+
+    struct Step {
+        bool button, down;  // button 0 = left
+        uint32_t msgClass;
+        uint16_t code;
+    } steps[] = {
+        {0, true, kMsgMouseButton, kCodeLeftDown},   {0, false, kMsgMouseButton, kCodeLeftUp},
+        {1, true, kMsgMouseButton, kCodeRightDown},  {1, false, kMsgMouseButton, kCodeRightUp},
+    };
+    for (const Step& s : steps) {
+        m.mouse.host_button(s.button, s.down);
+        Message got = poll(w);
+        EXPECT_EQ(got.msgClass, s.msgClass);
+        EXPECT_EQ(got.code, s.code);
+        EXPECT_EQ(got.mouseX, 200);
+        EXPECT_EQ(got.mouseY, 150);
+        EXPECT_EQ(got.window, w);
+    }
+    move(201, 149);
+    Message got = poll(w);
+    EXPECT_EQ(got.msgClass, kMsgMouseMove);
+    EXPECT_EQ(got.mouseX, 201);
+    EXPECT_EQ(got.mouseY, 149);
+    EXPECT_EQ(msg_get(w), nullptr) << "no change, no message";
+}
+
+TEST_F(InputTest, PressAndReleaseOnButtons) {
+    Window* w = open_page(&ok);
+    win_to_front(w);
+    uint8_t face = px(w, 10, 10);
+
+    // Press on it: no press report, so no message, but the face inverts.
+    move(20, 15);
+    press();
+    EXPECT_EQ(msg_get(w), nullptr);
+    EXPECT_EQ(px(w, 10, 10), face ^ 7);
+    // Released on it: gadget up, the face back.
+    release();
+    Message got = poll(w);
+    EXPECT_EQ(got.msgClass, kMsgGadgetUp);
+    EXPECT_EQ(got.gadget, &ok);
+    EXPECT_EQ(px(w, 10, 10), face);
+
+    struct Case {
+        int x, y;  // where the button is let go
+    } elsewhere[] = {{150, 100}, {65, 15}};  // no gadget; the other gadget
+    for (const Case& c : elsewhere) {
+        move(20, 15);
+        press();
+        poll(w);
+        move(c.x, c.y);
+        EXPECT_EQ(poll(w).msgClass, kMsgMouseMove);
+        release();
+        got = poll(w);
+        EXPECT_EQ(got.msgClass, kMsgMouseButton) << c.x;
+        EXPECT_EQ(got.code, kCodeLeftUp) << c.x;
+        EXPECT_EQ(px(w, 10, 10), face) << "the highlight is undone";
+        EXPECT_EQ(px(w, 60, 10), face) << "the other gadget is untouched";
+        EXPECT_FALSE(gad_tracking().pressed);
+    }
+}
+
+TEST_F(InputTest, PressReportsAndSilentGadgets) {
+    static const Image lit{0, 0, 4, 4, 3, nullptr, 0, 0x06, nullptr};
+    ok.activation = kActivateOnPress;
+    other.activation = 0;  // reports neither
+    other.flags = kHighlightImage;
+    other.selectRender = &lit;
+    Window* w = open_page(&ok);
+    win_to_front(w);
+
+    move(20, 15);
+    press();
+    Message got = poll(w);
+    EXPECT_EQ(got.msgClass, kMsgGadgetDown);
+    EXPECT_EQ(got.gadget, &ok);
+    release();
+    got = poll(w);
+    EXPECT_EQ(got.msgClass, kMsgMouseButton);
+    EXPECT_EQ(got.code, kCodeLeftUp);
+
+    move(70, 15);
+    poll(w);
+    press();
+    EXPECT_EQ(msg_get(w), nullptr);
+    EXPECT_EQ(px(w, 60, 10), 6) << "highlighted all the same";
+    release();
+    got = poll(w);
+    EXPECT_EQ(got.code, kCodeLeftUp);
+}
+
+TEST_F(InputTest, KnobDragFollowsThePointerOutOfTheWindow) {
+    PropState state{};
+    state.flags = kPropHoriz | kPropAutoKnob;
+    state.horizBody = 0x2000;
+    Gadget slider = make_gadget(0, 0, 100, 8, 5, kHighlightNone, kActivateOnRelease, kGadgetProp, &state);
+    Window* page = open_page();
+    win_to_front(page);
+    // A small window over the page, in front of it.
+    Window* box = open(100, 50, 120, 20, &slider, 0, &page->bitmap);
+    ASSERT_NE(box, nullptr);
+    win_to_front(box);
+
+    move(102, 52);  // on the knob (columns 100 .. 111)
+    press();
+    EXPECT_EQ(msg_get(box), nullptr);
+    ASSERT_TRUE(gad_tracking().knobDrag);
+    move(105, 52);
+    Message got = poll(box);
+    EXPECT_EQ(got.msgClass, kMsgMouseMove);
+    EXPECT_EQ(state.horizPot, 3 * 655);
+    move(110, 150);  // out of the small window, over the page
+    got = poll(box);
+    EXPECT_EQ(got.msgClass, kMsgMouseMove);
+    EXPECT_EQ(got.mouseX, 110);
+    EXPECT_EQ(got.mouseY, 150);
+    EXPECT_EQ(msg_get(page), nullptr) << "the page hears nothing of the drag";
+    EXPECT_EQ(state.horizPot, 8 * 655);
+    EXPECT_EQ(state.lastKnobX, 100 + 8 * 655 * 88 / 65535);
+    release();
+    got = poll(box);
+    EXPECT_EQ(got.msgClass, kMsgGadgetUp);
+    EXPECT_EQ(got.gadget, &slider);
+    EXPECT_FALSE(gad_tracking().knobDrag);
+    EXPECT_FALSE(gad_tracking().pressed);
+}
+
+// Two windows on one page: a page behind and a small window in front of it.
+class FocusTest : public InputTest {
+protected:
+    void SetUp() override {
+        InputTest::SetUp();
+        page = open_page();
+        front = open(0, 0, 100, 50, nullptr, 0, &page->bitmap);
+        panel = open(0, 0, 320, 43, nullptr, kPanelLine);
+    }
+    Window* page = nullptr;
+    Window* front = nullptr;
+    Window* panel = nullptr;
+};
+
+TEST_F(FocusTest, KeysGoToTheFrontWindowNotTheOneUnderThePointer) {
+    win_to_front(page);
+    win_to_front(front);
+    move(200, 100);  // over the page only
+    press();
+    EXPECT_EQ(poll(page).code, kCodeLeftDown);
+    release();
+    poll(page);
+    EXPECT_TRUE(front->flags & kWinActive);
+    EXPECT_FALSE(page->flags & kWinActive);
+    m.keyboard.press("a");
+    Message* got = msg_get(page);
+    EXPECT_EQ(got, nullptr);
+    got = front->pendingMessage;
+    ASSERT_NE(got, nullptr);
+    EXPECT_EQ(got->msgClass, kMsgKey);
+    EXPECT_EQ(got->code, 'a');
+}
+
+TEST_F(FocusTest, WithAPanelTheFocusIsThePanelOrTheWindowBehindIt) {
+    win_to_front(page);
+    win_to_front(panel);
+    ASSERT_EQ(panel->next, page);
+    move(200, 100);  // above the panel
+    poll(page);
+    press();
+    poll(page);
+    release();
+    poll(page);
+    EXPECT_TRUE(page->flags & kWinActive);
+    EXPECT_FALSE(panel->flags & kWinActive);
+
+    move(200, 170);  // into the panel
+    poll(panel);
+    EXPECT_EQ(win_layer().pointerAbovePanel, 0);
+    EXPECT_EQ(m.mouse.y(), 170 - kPanelLine) << "the driver counts panel rows";
+    press();
+    Message got = poll(panel);
+    EXPECT_EQ(got.code, kCodeLeftDown);
+    EXPECT_EQ(got.mouseY, 170 - kPanelLine) << "the active panel hears panel rows";
+    release();
+    poll(panel);
+    EXPECT_TRUE(panel->flags & kWinActive);
+    EXPECT_FALSE(page->flags & kWinActive);
+
+    // Up to the panel's top row: back above it at the split line.
+    move(200, 0);
+    poll(page);
+    EXPECT_EQ(win_layer().pointerAbovePanel, 1);
+    EXPECT_EQ(m.mouse.y(), kPanelLine);
+}
+
+TEST_F(FocusTest, KeyWaitsWhileNoWindowIsActive) {
+    win_to_front(page);
+    m.keyboard.press("x");
+    EXPECT_EQ(msg_get(page), nullptr);
+    EXPECT_TRUE(m.keyboard.has_key());
+    win_mark_active(page);
+    Message got = poll(page);
+    EXPECT_EQ(got.msgClass, kMsgKey);
+    EXPECT_EQ(got.code, 'x');
+}
+
+TEST_F(FocusTest, KeyCodes) {
+    win_to_front(page);
+    win_mark_active(page);
+    struct Case {
+        const char* key;
+        uint16_t code;
+    } cases[] = {{"F1", 315}, {"Delete", 339}, {"F10", 324}, {"q", 'q'}, {"Q", 'Q'}, {"Enter", 13}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(m.keyboard.press(c.key));
+        Message got = poll(page);
+        EXPECT_EQ(got.msgClass, kMsgKey) << c.key;
+        EXPECT_EQ(got.code, c.code) << c.key;
+        EXPECT_FALSE(m.keyboard.has_key()) << c.key << ": both halves are read in one poll";
+    }
+}
+
+TEST_F(FocusTest, MailboxKeepsOnlyTheLatest) {
+    win_to_front(page);
+    move(200, 100);
+    poll(page);
+    right(true);
+    Message* first = msg_get(page);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->code, kCodeRightDown);
+    move(201, 100);
+    Message* second = msg_get(page);
+    EXPECT_EQ(second, first) << "one record per window";
+    EXPECT_EQ(second->msgClass, kMsgMouseMove);
+    msg_reply(second);
+    msg_reply(second);  // twice is harmless
+    EXPECT_EQ(page->pendingMessage, nullptr);
+}
+
+TEST_F(FocusTest, RequesterMakesOtherWindowsDeaf) {
+    Gadget okButton = ok;
+    okButton.next = nullptr;
+    Requester req{};
+    req.left = 100;
+    req.top = 50;
+    req.width = 100;
+    req.height = 50;
+    req.gadgets = &okButton;
+    win_to_front(page);
+    win_to_front(front);  // the front window covers 0..99 x 0..49
+    ASSERT_EQ(req_open(&req, page), 1);
+    move(20, 20);  // over the front window, which has no requester
+    press();
+    poll(front);
+    EXPECT_EQ(front->pendingMessage, nullptr);
+    EXPECT_EQ(page->pendingMessage, nullptr) << "outside the requester: no window is hit";
+    release();
+    poll(front);
+    EXPECT_FALSE(gad_tracking().pressed);
+
+    move(115, 65);  // the requester's button (10, 10 from its corner)
+    press();
+    poll(page);
+    release();
+    Message got = poll(page);
+    EXPECT_EQ(got.msgClass, kMsgGadgetUp);
+    EXPECT_EQ(got.gadget, &okButton);
+    req_close(&req, page);
+}
+
+}  // namespace
