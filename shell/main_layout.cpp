@@ -1,0 +1,211 @@
+// The main screen's layout. Gadget tops and panel positions are kept as
+// many lines lower as the layout offset (35) and moved up into place: the
+// gadget tops once at start-up, the panel positions at each drawing.
+#include "shell/main_layout.h"
+
+#include "gfx/display.h"
+#include "gfx/planes.h"
+#include "movie/speed.h"
+#include "shell/geometry.h"
+#include "shell/main_window.h"
+#include "shell/pictures.h"
+#include "ui/gadget.h"
+#include "ui/pointer.h"
+#include "ui/window.h"
+
+//                                    blue green red
+const PaletteEntry kMainPalette[16] = {
+    {4, 4, 4, 0},    {50, 32, 50, 0}, {56, 56, 56, 0}, {24, 0, 24, 0},
+    {12, 28, 56, 0}, {4, 52, 56, 0},  {24, 36, 12, 0}, {52, 32, 0, 0},
+    {0, 0, 0, 0},    {0, 0, 0, 0},    {0, 0, 0, 0},    {0, 0, 0, 0},
+    {0, 0, 0, 0},    {0, 0, 0, 0},    {0, 0, 0, 0},    {63, 63, 63, 0},
+};
+
+namespace {
+
+#define PICTURE(name, left, top)                                                                  \
+    Image {                                                                                       \
+        left, top, k##name##Width, k##name##Height, k##name##Depth, k##name##Data,                \
+            k##name##PlanePick, k##name##PlaneOnOff, nullptr                                      \
+    }
+
+// Solid areas: no data, every plane takes its on/off bit.
+constexpr Image solid(int16_t width, int16_t height, uint8_t colour) {
+    return Image{0, 0, width, height, 3, nullptr, 0, colour, nullptr};
+}
+
+const Image leftPanel = solid(85, 200, 1);
+const Image listColumn = solid(30, 166, 3);
+
+const Image snail = PICTURE(Snail, 0, 0);
+const Image hare = PICTURE(Hare, 0, 0);
+
+const Image playLooped = PICTURE(PlayLooped, 0, 0);
+const Image stepForward = PICTURE(StepForward, 0, 0);
+const Image stepBack = PICTURE(StepBack, 0, 0);
+const Image fastForward = PICTURE(FastForward, 0, 0);
+const Image play = PICTURE(Play, 0, 0);
+const Image stop = PICTURE(Stop, 0, 0);
+const Image rewind = PICTURE(Rewind, 0, 0);
+const Image notchRight = PICTURE(NotchRight, 0, 0);
+const Image notchLeft = PICTURE(NotchLeft, 0, 0);
+const Image speedKnob = PICTURE(SpeedKnob, 0, 0);
+const Image pencilPaper = PICTURE(PencilPaper, 0, 0);
+const Image brush = PICTURE(Brush, 0, 0);
+const Image clapperboard = PICTURE(Clapperboard, 0, 0);
+const Image dustbin = PICTURE(Dustbin, 0, 0);
+const Image exitDoor = PICTURE(ExitDoor, 0, 0);
+const Image filingCabinet = PICTURE(FilingCabinet, 0, 0);
+// The arrows are a little wider than their buttons and sit off their corner.
+const Image listDown = PICTURE(ListDown, -2, 0);
+const Image listUp = PICTURE(ListUp, -1, -2);
+
+#undef PICTURE
+
+// The speed slider's knob is its picture; the container shows the track.
+constexpr PropState speedSliderStart{kPropHoriz | kPropNoBorder, 32768, 0, 7282, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+// The scroll bar's knob fills the bar until the list is longer than a page.
+constexpr PropState scrollBarStart{kPropVert | kPropNoBorder | kPropAutoKnob, 0, 0, 0, 0xFFFF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3};
+
+PropState speedSlider = speedSliderStart;
+PropState scrollBar = scrollBarStart;
+
+constexpr uint16_t kButtonFlags = kGadgetImageRender | kHighlightComplement;
+constexpr uint16_t kUp = kActivateOnRelease;
+constexpr uint16_t kDownUp = kActivateOnPress | kActivateOnRelease;
+
+Gadget button(int16_t left, int16_t storedTop, int16_t width, int16_t height, const Image* image, uint16_t id,
+              uint16_t activation = kUp) {
+    return Gadget{nullptr, left, storedTop, width, height, kButtonFlags, activation, kGadgetButton,
+                  image,   nullptr, nullptr, 0, nullptr, id, nullptr};
+}
+
+// The chain in this order; tops as kept, 35 lines below the screen.
+const Gadget mainGadgetsStart[kMainGadgetCount] = {
+    button(223, 197, 23, 24, &playLooped, 0),
+    button(283, 197, 23, 24, &stepForward, 1),
+    button(253, 197, 23, 24, &stepBack, 5),
+    button(193, 197, 23, 24, &fastForward, 2),
+    button(163, 197, 23, 24, &play, 3),
+    button(133, 197, 23, 24, &stop, 4),
+    button(103, 197, 23, 24, &rewind, 6),
+    button(251, 161, 17, 16, &notchRight, 7),
+    Gadget{nullptr, 160, 163, 90, 12, kGadgetImageRender | kHighlightNone, kActivateOnPress, kGadgetProp,
+           &speedKnob, nullptr, nullptr, 0, &speedSlider, kSpeedSliderId, nullptr},
+    button(142, 161, 17, 16, &notchLeft, 9),
+    // Only a place to click: the rows are the list display's own drawing.
+    Gadget{nullptr, 52, 55, 24, 159, kHighlightNone, kActivateOnPress, kGadgetButton, nullptr, nullptr, nullptr,
+           0, nullptr, kListRowsId, nullptr},
+    button(97, 47, 59, 48, &pencilPaper, 20),
+    button(170, 40, 57, 48, &brush, 13),
+    button(237, 46, 74, 47, &clapperboard, kCaptureGadgetId),
+    button(94, 101, 56, 47, &dustbin, 15),
+    button(250, 100, 60, 51, &exitDoor, 16),
+    button(162, 95, 77, 47, &filingCabinet, 17),
+    button(8, 202, 23, 21, &listDown, 12, kDownUp),
+    button(9, 50, 23, 21, &listUp, 11, kDownUp),
+    Gadget{nullptr, 15, 76, 10, 121, kHighlightNone, kActivateOnPress, kGadgetProp, nullptr, nullptr, nullptr, 0,
+           &scrollBar, kListScrollBarId, nullptr},
+};
+
+Gadget mainGadgets[kMainGadgetCount];
+
+// A panel position as kept, moved up to where it shows.
+int16_t lifted(int16_t storedY) { return int16_t(storedY - layoutOffset); }
+
+void pen(uint8_t colour) { win_set_pen(mainWindow, colour); }
+
+void line(int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
+    win_line(mainWindow, x0, lifted(y0), x1, lifted(y1));
+}
+
+void outline(int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
+    line(x0, y0, x1, y0);
+    line(x1, y0, x1, y1);
+    line(x1, y1, x0, y1);
+    line(x0, y1, x0, y0);
+}
+
+void fill(int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
+    win_fill_rect(mainWindow, x0, lifted(y0), x1, lifted(y1));
+}
+
+// The picture buttons' drop shadows, down and right of each.
+struct Box {
+    int16_t x0, y0, x1, y1;
+};
+constexpr Box kShadows[] = {
+    {101, 50, 159, 97}, {174, 43, 230, 90}, {241, 49, 314, 95},
+    {98, 104, 153, 150}, {166, 98, 242, 144}, {254, 103, 313, 153},
+};
+
+void picture(const Image* image, int16_t x, int16_t y) { draw_image(mainWindow, image, x, lifted(y)); }
+
+}  // namespace
+
+uint16_t& mainKnob = speedSlider.horizPot;
+
+Gadget* main_gadgets() { return &mainGadgets[0]; }
+
+Gadget* main_gadget(uint16_t id) {
+    for (Gadget* g = main_gadgets(); g; g = g->next)
+        if (g->id == id) return g;
+    return nullptr;
+}
+
+void gadgets_shift_up() {
+    // Start-up may run more than once in one process; each run starts
+    // from the gadgets as laid out.
+    speedSlider = speedSliderStart;
+    scrollBar = scrollBarStart;
+    for (int i = 0; i < kMainGadgetCount; ++i) {
+        mainGadgets[i] = mainGadgetsStart[i];
+        mainGadgets[i].next = i + 1 < kMainGadgetCount ? &mainGadgets[i + 1] : nullptr;
+        mainGadgets[i].top = int16_t(mainGadgets[i].top - layoutOffset);
+    }
+}
+
+void main_panel_draw() {
+    ptr_hide();
+    picture(&leftPanel, 0, 35);
+    pen(0);
+    line(85, 35, 85, 234);
+    // The scroll bar's trough.
+    pen(6);
+    outline(13, 74, 26, 198);
+    pen(3);
+    fill(14, 75, 25, 197);
+    // The list's frame.
+    pen(6);
+    outline(47, 49, 78, 216);
+    // The speed slider's track.
+    line(158, 176, 250, 176);
+    line(158, 161, 250, 161);
+    pen(1);
+    fill(159, 162, 251, 175);
+    // The two number boxes.
+    pen(6);
+    outline(169, 182, 202, 192);
+    outline(207, 182, 240, 192);
+    picture(&listColumn, 48, 50);
+    picture(&snail, 103, 161);
+    picture(&hare, 274, 161);
+    pen(0);
+    for (const auto& s : kShadows) fill(s.x0, s.y0, s.x1, s.y1);
+    pen(1);
+    ptr_show();
+}
+
+void main_screen_draw() {
+    ptr_hide();
+    win_to_front(mainWindow);
+    win_mark_active(mainWindow);
+    gfx_clear_planes(mainWindow->bitmap.planes[0], kPlaneBytes, 0, 0x0F);
+    gfx_set_planes(mainWindow->bitmap.planes[0], kPlaneBytes, 0, 0x03);
+    gfx_set_palette(kMainPalette, 16);
+    gfx_set_border(0);
+    main_panel_draw();
+    mainWindow->gadgets = main_gadgets();
+    win_refresh_gadgets(mainWindow);
+    ptr_show();
+}

@@ -1,0 +1,82 @@
+// The main screen drawn on a headless PC, as start-up leaves it, with
+// helpers to read its pixels and to fill the exposure sheet.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
+#include "gfx/vmem.h"
+#include "movie/sheet.h"
+#include "movie/speed.h"
+#include "shell/geometry.h"
+#include "shell/list_display.h"
+#include "shell/main_layout.h"
+#include "shell/main_window.h"
+#include "support/machine_fixture.h"
+#include "ui/input.h"
+#include "ui/pointer.h"
+#include "ui/window.h"
+
+namespace testsupport {
+
+class MainScreenTest : public MachineTest {
+protected:
+    void SetUp() override {
+        MachineTest::SetUp();
+        vmem_init();
+        ptr_init();
+        ASSERT_EQ(input_init(), 1);
+        // Pixels are read below; the pointer stays out of the picture.
+        ptr_hide();
+        win_init();
+        geometry_init();
+        sheet_init();
+        speed_init();
+        gadgets_shift_up();
+        list_rows_init();
+        ASSERT_EQ(main_window_open(), 1);
+        main_screen_draw();
+    }
+    void TearDown() override {
+        main_window_close();
+        MachineTest::TearDown();
+    }
+
+    uint16_t base() const { return uint16_t((mainWindow->bitmap.planes[0].seg - 0xA000) << 4); }
+    uint8_t at(int x, int y) const { return pixel(base(), x, y); }
+
+    // Every pixel of the inclusive box has this colour.
+    ::testing::AssertionResult box_is(int x0, int y0, int x1, int y1, uint8_t colour) const {
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                if (at(x, y) != colour)
+                    return ::testing::AssertionFailure()
+                           << "(" << x << ", " << y << ") is " << int(at(x, y)) << ", not " << int(colour);
+        return ::testing::AssertionSuccess();
+    }
+    // Colours in the box, as a bit set.
+    unsigned colours_in(int x0, int y0, int x1, int y1) const {
+        unsigned set = 0;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) set |= 1u << at(x, y);
+        return set;
+    }
+
+    static void set_sheet(std::initializer_list<uint16_t> entries, uint16_t top = 0, uint16_t row = 0) {
+        ExposureSheet& s = exposureSheet;
+        for (auto& e : s.entries) e = 0;
+        s.count = 0;
+        for (uint16_t e : entries) s.entries[s.count++] = e;
+        s.top = top;
+        s.row = row;
+    }
+    static void set_count(uint16_t count, uint16_t top = 0, uint16_t row = 0) {
+        ExposureSheet& s = exposureSheet;
+        for (uint16_t i = 0; i < kSheetEntries; ++i) s.entries[i] = i < count ? uint16_t(i % 9 + 1) : 0;
+        s.count = count;
+        s.top = top;
+        s.row = row;
+    }
+};
+
+}  // namespace testsupport
