@@ -7,6 +7,8 @@
 #include "shell/exit.h"
 #include "shell/startup.h"
 #include "ui/input.h"
+#include "ui/pointer.h"
+#include "ui/window.h"
 
 namespace {
 
@@ -25,6 +27,7 @@ void wait_title() {
 
 void program_main() {
     exit_state_init();
+    ptr_init();
 
     DisplayInfo info;
     gfx_get_display_info(&info);
@@ -44,8 +47,16 @@ void program_main() {
     gfx_set_mode(0x0D);
     if (!input_init()) exit_program(0);
 
-    // The windowing tables, palettes, geometry, frame store and the
-    // program's windows come here, stage by stage (levels 2 to 6).
+    // Nothing is on the screen worth pointing at until the main screen is up.
+    ptr_hide();
+    win_init();
+
+    // The palettes, geometry, frame store and the program's windows come
+    // here, stage by stage (levels 2 to 6).
+
+    // The arrow, until the main screen's pictures bring their own.
+    ptr_set_image(ptr_default_image(), 0, 0);
+    ptr_show();
 
     pc::dos_set_ctrlbreak(on_ctrl_break);
     pc::dos_set_critical_error(on_critical_error);

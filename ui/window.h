@@ -32,7 +32,7 @@ constexpr uint32_t kWinActivateOnOpen = 0x1000;
 constexpr uint32_t kWinActive = 0x2000;  // receives the keys
 
 // Surface flags.
-constexpr uint16_t kSurfaceOwnBitmap = 0x40;  // the spec's bitmap is the surface
+constexpr uint16_t kSurfaceOwnBitmap = 0x40;  // the WindowSpec's bitmap is the surface
 
 constexpr int kWindowSlots = 16;
 
@@ -113,7 +113,7 @@ extern int16_t playing;
 
 // Empties every slot and binds message record i to slot i.
 void win_init();
-Window* win_open(const WindowSpec* spec);
+Window* win_open(const WindowSpec* request);
 void win_close(Window* window);
 void win_to_front(Window* window);
 // Returns the window's new flags.
@@ -123,7 +123,7 @@ uint32_t win_mark_active(Window* window);
 Message* msg_get(Window* window);
 void msg_reply(Message* message);
 
-// Drawing into a window's surface in its pen. The caller hides the pointer.
+// Drawing into a window's surface in its pen, with the pointer hidden.
 void gfx_fill_window(Window* window, uint8_t colour);
 void win_set_pen(Window* window, uint8_t pen);
 void win_set_text_pos(Window* window, int16_t x, int16_t y);

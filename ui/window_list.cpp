@@ -80,40 +80,40 @@ void win_init() {
     g_layer.pointerAbovePanel = 1;
 }
 
-Window* win_open(const WindowSpec* spec) {
+Window* win_open(const WindowSpec* request) {
     auto* window = static_cast<Window*>(pc::dos_farmalloc(sizeof(Window)));
     if (!window) return nullptr;
     *window = Window{};
-    window->left = spec->left;
-    window->top = spec->top;
-    window->width = spec->width;
-    window->height = spec->height;
-    for (int i = 0; i < 4; ++i) window->sizeLimits[i] = spec->sizeLimits[i];
-    window->flags = spec->flags;
-    window->hitX0 = spec->left;
-    window->hitY0 = spec->top;
-    window->hitX1 = int16_t(spec->left + spec->width);
-    window->hitY1 = int16_t(spec->top + spec->height);
-    window->gadgets = spec->gadgets;
-    window->messageClasses = spec->messageClasses;
-    window->pen = spec->pen;
-    window->secondPen = spec->secondPen;
-    window->extra = spec->extra;
-    window->surfaceFlags = spec->surfaceFlags;
-    window->splitLine = spec->splitLine;
+    window->left = request->left;
+    window->top = request->top;
+    window->width = request->width;
+    window->height = request->height;
+    for (int i = 0; i < 4; ++i) window->sizeLimits[i] = request->sizeLimits[i];
+    window->flags = request->flags;
+    window->hitX0 = request->left;
+    window->hitY0 = request->top;
+    window->hitX1 = int16_t(request->left + request->width);
+    window->hitY1 = int16_t(request->top + request->height);
+    window->gadgets = request->gadgets;
+    window->messageClasses = request->messageClasses;
+    window->pen = request->pen;
+    window->secondPen = request->secondPen;
+    window->extra = request->extra;
+    window->surfaceFlags = request->surfaceFlags;
+    window->splitLine = request->splitLine;
 
-    bool own_bitmap = spec->surfaceFlags & kSurfaceOwnBitmap;
+    bool own_bitmap = request->surfaceFlags & kSurfaceOwnBitmap;
     if (own_bitmap) {
-        window->bitmap = *spec->bitmap;
+        window->bitmap = *request->bitmap;
     } else {
-        pc::FarPtr surface = vmem_alloc(uint16_t(spec->width), uint16_t(spec->height));
+        pc::FarPtr surface = vmem_alloc(uint16_t(request->width), uint16_t(request->height));
         if (surface.is_null()) {
             pc::dos_farfree(window);
             return nullptr;
         }
-        window->bitmap.bytesPerRow = uint16_t(spec->width / 8);
-        window->bitmap.rows = uint16_t(spec->height);
-        window->bitmap.depth = spec->depth;
+        window->bitmap.bytesPerRow = uint16_t(request->width / 8);
+        window->bitmap.rows = uint16_t(request->height);
+        window->bitmap.depth = request->depth;
         window->bitmap.planes[0] = surface;
     }
 
@@ -121,7 +121,7 @@ Window* win_open(const WindowSpec* spec) {
     while (s < kWindowSlots && g_layer.slots[s]) ++s;
     WindowSlot* slot = s < kWindowSlots ? static_cast<WindowSlot*>(pc::dos_farmalloc(sizeof(WindowSlot))) : nullptr;
     if (!slot) {
-        if (!own_bitmap) vmem_free(window->bitmap.planes[0], uint16_t(spec->width), uint16_t(spec->height));
+        if (!own_bitmap) vmem_free(window->bitmap.planes[0], uint16_t(request->width), uint16_t(request->height));
         pc::dos_farfree(window);
         return nullptr;
     }
