@@ -1,5 +1,6 @@
 #include "movie/frame_table.h"
 
+#include "gfx/storage.h"
 #include "movie/sheet.h"
 
 FrameRecord frameTable[kFrameRecords];
@@ -14,6 +15,13 @@ void frame_record_clear(FrameRecord& r) {
     r.mask = 0;
     r.method = nullptr;
     r.useCount = 0;
+}
+
+void frame_free(uint16_t frame) {
+    if (frame >= kFrameRecords) return;
+    FrameRecord& r = frameTable[frame];
+    if (r.method) storage_free(r.method);
+    frame_record_clear(r);
 }
 
 void frames_free_all() {
