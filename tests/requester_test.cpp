@@ -24,13 +24,13 @@ struct RequesterTest : testsupport::WindowLayerTest {
 
     void SetUp() override {
         WindowLayerTest::SetUp();
-        WindowSpec spec{};
-        spec.left = 0;
-        spec.top = 0;
-        spec.width = 320;
-        spec.height = 200;
-        spec.depth = 3;
-        window = win_open(&spec);
+        WindowSpec request{};
+        request.left = 0;
+        request.top = 0;
+        request.width = 320;
+        request.height = 200;
+        request.depth = 3;
+        window = win_open(&request);
         ASSERT_NE(window, nullptr);
         window->gadgets = &windowGadget;
         for (int p = 0; p < 4; ++p)

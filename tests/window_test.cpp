@@ -21,18 +21,18 @@ struct WindowTest : testsupport::WindowLayerTest {
 
     Window* open(int16_t left, int16_t top, int16_t width, int16_t height, uint16_t split = 0,
                  const BitMap* own = nullptr) {
-        WindowSpec spec{};
-        spec.left = left;
-        spec.top = top;
-        spec.width = width;
-        spec.height = height;
-        spec.depth = 3;
-        spec.splitLine = split;
+        WindowSpec request{};
+        request.left = left;
+        request.top = top;
+        request.width = width;
+        request.height = height;
+        request.depth = 3;
+        request.splitLine = split;
         if (own) {
-            spec.bitmap = own;
-            spec.surfaceFlags = kSurfaceOwnBitmap;
+            request.bitmap = own;
+            request.surfaceFlags = kSurfaceOwnBitmap;
         }
-        return win_open(&spec);
+        return win_open(&request);
     }
 
     std::vector<uint8_t> bytes(pc::FarPtr at, uint32_t n) const {
