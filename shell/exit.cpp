@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "gfx/display.h"
+#include "shell/main_window.h"
 #include "shell/palettes.h"
 #include "pc/pc.h"
 #include "ui/input.h"
@@ -30,7 +31,7 @@ void undo_stages(int16_t level) {
     }
     // Levels 6 and 7: the file requester's state.
     // Levels 1, 6 and 7: the paint editor's resources.
-    // Levels 5, 1, 6 and 7: the main window.
+    if (level == 5 || level == 1 || level == 6 || level == 7) main_window_close();
     // Levels 3 to 7 and 1: the player panel, the capture panel, the frame screen.
     // Every level but 0: the frame store, then input.
     input_shutdown();

@@ -3,8 +3,16 @@
 #include <cstring>
 
 #include "gfx/display.h"
+#include "gfx/planes.h"
+#include "iff/picture.h"
+#include "movie/sheet.h"
 #include "pc/pc.h"
 #include "shell/exit.h"
+#include "shell/geometry.h"
+#include "shell/list_display.h"
+#include "shell/main_layout.h"
+#include "shell/main_window.h"
+#include "shell/palettes.h"
 #include "shell/startup.h"
 #include "ui/input.h"
 #include "ui/pointer.h"
@@ -51,8 +59,31 @@ void program_main() {
     ptr_hide();
     win_init();
 
-    // The palettes, geometry, frame store and the program's windows come
-    // here, stage by stage (levels 2 to 6).
+    gfx_set_palette(kBlackPalette, 16);
+    // The default working palette is copied into the working palette here.
+
+    geometry_init();
+    exposureSheet.highestFrame = 0;
+    gadgets_shift_up();
+    list_rows_init();
+
+    exit_level = 2;
+    // The frame store, then the frame screen, the capture panel and the
+    // player panel with their decorations, come here.
+
+    exit_level = 3;
+    refresh_picture_header();
+
+    exit_level = 4;
+    if (!main_window_open()) exit_program(4);
+
+    exit_level = 5;
+    exit_level = 1;
+    // The paint editor's resources, the background buffer cleared, and the
+    // alert and question records filled, come here.
+
+    exit_level = 6;
+    // The file requester's state comes here.
 
     // The arrow, until the main screen's pictures bring their own.
     ptr_set_image(ptr_default_image(), 0, 0);
@@ -60,6 +91,21 @@ void program_main() {
 
     pc::dos_set_ctrlbreak(on_ctrl_break);
     pc::dos_set_critical_error(on_critical_error);
+
+    // The main window's page in colour 3 under the main palette, before
+    // anything can be told to the user.
+    win_to_front(mainWindow);
+    ptr_hide();
+    gfx_clear_planes(mainWindow->bitmap.planes[0], kPlaneBytes, 0, 0x0F);
+    gfx_set_planes(mainWindow->bitmap.planes[0], kPlaneBytes, 0, 0x03);
+    ptr_show();
+    gfx_set_palette(kMainPalette, 16);
+    gfx_set_border(0);
+
+    // A missing title is reported here.
+
+    main_screen_draw();
+    list_redraw();
 
     exit_level = 7;
     unsigned drive = pc::dos_getdrive();

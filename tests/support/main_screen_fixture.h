@@ -19,31 +19,53 @@
 
 namespace testsupport {
 
+// Brings the main screen up on the bound machine, in planar mode, with an
+// empty sheet and the speed at its start; false if the window cannot open.
+inline bool main_screen_up() {
+    pc::REGS r{};
+    r.x.ax = 0x000D;
+    pc::int86(0x10, &r, &r);
+    vmem_init();
+    ptr_init();
+    if (!input_init()) return false;
+    // Pixels are read by the tests; the pointer stays out of the picture.
+    ptr_hide();
+    win_init();
+    geometry_init();
+    sheet_init();
+    speed_init();
+    gadgets_shift_up();
+    list_rows_init();
+    if (!main_window_open()) return false;
+    main_screen_draw();
+    return true;
+}
+
+inline void main_screen_down() { main_window_close(); }
+
+// Colour of pixel (x, y) of the main window.
+inline uint8_t main_pixel(const pc::Machine& m, int x, int y) {
+    uint32_t off = uint32_t((mainWindow->bitmap.planes[0].seg - 0xA000) << 4) + mainWindow->bitmap.planes[0].off +
+                   uint32_t(y) * 40 + uint32_t(x) / 8;
+    uint8_t bit = uint8_t(0x80 >> (x % 8));
+    uint8_t c = 0;
+    for (int p = 0; p < 4; ++p)
+        if (m.vga.plane_byte(p, off) & bit) c = uint8_t(c | 1 << p);
+    return c;
+}
+
 class MainScreenTest : public MachineTest {
 protected:
     void SetUp() override {
         MachineTest::SetUp();
-        vmem_init();
-        ptr_init();
-        ASSERT_EQ(input_init(), 1);
-        // Pixels are read below; the pointer stays out of the picture.
-        ptr_hide();
-        win_init();
-        geometry_init();
-        sheet_init();
-        speed_init();
-        gadgets_shift_up();
-        list_rows_init();
-        ASSERT_EQ(main_window_open(), 1);
-        main_screen_draw();
+        ASSERT_TRUE(main_screen_up());
     }
     void TearDown() override {
-        main_window_close();
+        main_screen_down();
         MachineTest::TearDown();
     }
 
-    uint16_t base() const { return uint16_t((mainWindow->bitmap.planes[0].seg - 0xA000) << 4); }
-    uint8_t at(int x, int y) const { return pixel(base(), x, y); }
+    uint8_t at(int x, int y) const { return main_pixel(m, x, y); }
 
     // Every pixel of the inclusive box has this colour.
     ::testing::AssertionResult box_is(int x0, int y0, int x1, int y1, uint8_t colour) const {
