@@ -1,0 +1,95 @@
+#include "tools/convert/fit.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace convert {
+
+namespace {
+
+struct Tap {
+    int source;
+    float weight;
+};
+using Taps = std::vector<std::vector<Tap>>;
+
+// For each of `to` samples, the source samples of `from` it is made of.
+Taps taps_for(int from, int to) {
+    Taps taps(static_cast<size_t>(to));
+    double scale = double(from) / to;  // source samples per output sample
+    for (int i = 0; i < to; ++i) {
+        std::vector<Tap>& t = taps[size_t(i)];
+        if (scale >= 1) {
+            // Area: the share of each source sample inside [i, i + 1) * scale.
+            double lo = i * scale, hi = (i + 1) * scale;
+            for (int s = int(lo); s < from && s < hi; ++s) {
+                double cover = std::min(hi, s + 1.0) - std::max(lo, double(s));
+                if (cover > 0) t.push_back({s, float(cover / scale)});
+            }
+        } else {
+            // Linear between the two nearest source centres.
+            double at = std::clamp((i + 0.5) * scale - 0.5, 0.0, double(from - 1));
+            int s = int(at);
+            double f = at - s;
+            t.push_back({s, float(1 - f)});
+            if (f > 0 && s + 1 < from) t.push_back({s + 1, float(f)});
+        }
+    }
+    return taps;
+}
+
+const std::array<float, 256>& to_linear() {
+    static const std::array<float, 256> table = [] {
+        std::array<float, 256> t{};
+        for (int i = 0; i < 256; ++i) {
+            double v = i / 255.0;
+            t[size_t(i)] = float(v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
+        }
+        return t;
+    }();
+    return table;
+}
+
+uint8_t to_srgb(float linear) {
+    double v = std::clamp(double(linear), 0.0, 1.0);
+    v = v <= 0.0031308 ? v * 12.92 : 1.055 * std::pow(v, 1 / 2.4) - 0.055;
+    return uint8_t(std::lround(v * 255));
+}
+
+}  // namespace
+
+Fitted fit_to_screen(const RgbImage& image) {
+    Fitted out;
+    double scale = std::min(double(kWidth) / image.width, double(kHeight) / image.height);
+    out.width = std::clamp(int(std::lround(image.width * scale)), 1, kWidth);
+    out.height = std::clamp(int(std::lround(image.height * scale)), 1, kHeight);
+    out.x = (kWidth - out.width) / 2;
+    out.y = (kHeight - out.height) / 2;
+
+    const auto& linear = to_linear();
+    // Across first, so the tall intermediate is only as wide as the result.
+    Taps across = taps_for(image.width, out.width);
+    std::vector<float> rows(size_t(out.width) * image.height * 3);
+    for (int y = 0; y < image.height; ++y) {
+        const uint8_t* src = &image.rgb[size_t(y) * image.width * 3];
+        float* dst = &rows[size_t(y) * out.width * 3];
+        for (int x = 0; x < out.width; ++x)
+            for (const Tap& t : across[size_t(x)])
+                for (int c = 0; c < 3; ++c) dst[x * 3 + c] += t.weight * linear[src[t.source * 3 + c]];
+    }
+    Taps down = taps_for(image.height, out.height);
+    out.rgb.resize(size_t(out.width) * out.height * 3);
+    std::vector<float> sum(size_t(out.width) * 3);
+    for (int y = 0; y < out.height; ++y) {
+        std::fill(sum.begin(), sum.end(), 0.0f);
+        for (const Tap& t : down[size_t(y)]) {
+            const float* src = &rows[size_t(t.source) * out.width * 3];
+            for (size_t i = 0; i < sum.size(); ++i) sum[i] += t.weight * src[i];
+        }
+        for (size_t i = 0; i < sum.size(); ++i) out.rgb[size_t(y) * sum.size() + i] = to_srgb(sum[i]);
+    }
+    return out;
+}
+
+}  // namespace convert

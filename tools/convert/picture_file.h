@@ -1,0 +1,22 @@
+// Pictures of the program in and out of display memory, through the
+// program's own reader and writer.
+#pragma once
+#include <string>
+
+#include "tools/convert/screen_picture.h"
+#include "tools/convert/standin.h"
+
+namespace convert {
+
+// Reads a 320-wide picture of at least 200 rows and 1 to 4 planes. With
+// header_only only the plane count and the colour map are filled in.
+// False with the program's error text in *error.
+bool load_picture(StandIn& pc, const std::string& dosPath, bool header_only, ScreenPicture* out,
+                  std::string* error);
+
+// Writes a 3-plane picture as the program writes its frames; with ilbm the
+// form type says "ILBM" for other programs instead of our own "STPX".
+bool save_picture(StandIn& pc, const std::string& dosPath, const ScreenPicture& picture, bool ilbm,
+                  std::string* error);
+
+}  // namespace convert

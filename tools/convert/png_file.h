@@ -1,0 +1,26 @@
+// PNG files on the host side: any PNG in as 8-bit RGB, indexed PNGs out.
+#pragma once
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tools/convert/screen_picture.h"
+
+namespace convert {
+
+struct RgbImage {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;  // 3 bytes a pixel, row by row; alpha laid over black
+    // Indexed PNGs only: each pixel's palette index and the palette (over black).
+    std::vector<uint8_t> index;
+    std::vector<Colour> palette;
+};
+
+// False with a message in *error ("Picture not found." when it is not there).
+bool read_png(const std::string& path, RgbImage* out, std::string* error);
+
+// An indexed PNG of width x height colour numbers below `colours`.
+bool write_png(FILE* f, int width, int height, const uint8_t* pixels, const Colour* palette, int colours,
+               std::string* error);
+
+}  // namespace convert

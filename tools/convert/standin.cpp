@@ -1,0 +1,73 @@
+#include "tools/convert/standin.h"
+
+#include <cstdlib>
+
+#include "iff/picture.h"
+#include "pc/pc.h"
+#include "shell/geometry.h"
+#include "ui/pointer.h"
+
+namespace convert {
+
+namespace {
+
+pc::Config headless(const std::map<char, std::string>& drives) {
+    pc::Config c;
+    c.headless = true;
+    c.drives = drives;
+    c.default_drive = drives.empty() ? 'C' : drives.begin()->first;
+    return c;
+}
+
+}  // namespace
+
+StandIn::StandIn(const std::map<char, std::string>& drives) : machine(headless(drives)) {
+    machine.set_echo_console(false);
+    pc::bind(&machine);
+    pc::REGS r{};
+    r.h.ah = 0x00;
+    r.h.al = 0x0D;
+    pc::int86(0x10, &r, &r);
+    geometry_init();
+    picture_header_init();
+    // Nobody points at anything here: the pointer stays hidden for good, so
+    // that the reader's and writer's hide/show pairs never draw it into the
+    // picture they are moving.
+    ptr_init();
+    ptr_state().hideCount = 1;
+}
+
+StandIn::~StandIn() { pc::bind(nullptr); }
+
+bool StandIn::name_accepted(const std::string& dosPath) {
+    pc::DosFile* f = pc::dos_fopen(dosPath.c_str(), "rb");
+    if (f) {
+        pc::dos_fclose(f);
+        return true;
+    }
+    // A good name that is not there yet is "file not found"; a name DOS
+    // will not take is "path not found" (the drive's folder exists).
+    return pc::dos_errno() == 2;
+}
+
+void StandIn::mark_alerts() { mark_ = machine.log.lines().size(); }
+
+int StandIn::last_alert() const {
+    const auto& lines = machine.log.lines();
+    for (size_t i = lines.size(); i > mark_; --i)
+        if (lines[i - 1].rfind("alert ", 0) == 0) return std::atoi(lines[i - 1].c_str() + 6);
+    return -1;
+}
+
+const char* error_text(int number) {
+    switch (number) {
+        case kAlertSaving: return "Error while saving file.";
+        case kAlertNoPicture: return "Picture not found.";
+        case kAlertBadIff: return "Bad IFF file.";
+        case kAlertWrongSize: return "Picture has wrong size.";
+        case kAlertWrongColours: return "Picture has wrong number of colors.";
+        default: return "Bad IFF file.";
+    }
+}
+
+}  // namespace convert
