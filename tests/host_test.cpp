@@ -19,6 +19,7 @@
 #include "host/shipped_files.h"
 #include "pc/machine.h"
 #include "pc/pc.h"
+#include "support/png_reader.h"
 
 namespace fs = std::filesystem;
 
@@ -228,25 +229,8 @@ void poll_then_power_off() {
     pc::power_off(0);
 }
 
-struct Png {
-    unsigned width = 0, height = 0;
-    std::vector<uint8_t> rgb;
-    bool lit(int x, int y) const {
-        size_t i = (size_t(y) * width + size_t(x)) * 3;
-        return rgb[i] != rgb[0] || rgb[i + 1] != rgb[1] || rgb[i + 2] != rgb[2];
-    }
-};
-
-bool read_png(const std::string& path, Png* out) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-    image.format = PNG_FORMAT_RGB;
-    out->width = image.width;
-    out->height = image.height;
-    out->rgb.resize(PNG_IMAGE_SIZE(image));
-    return png_image_finish_read(&image, nullptr, out->rgb.data(), 0, nullptr) != 0;
-}
+using testsupport::Png;
+using testsupport::read_png;
 
 std::vector<std::string> read_lines(const std::string& path) {
     std::ifstream f(path);

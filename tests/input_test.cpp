@@ -6,9 +6,8 @@
 
 #include <cstring>
 
-#include "gfx/vmem.h"
 #include "support/gadgets.h"
-#include "support/machine_fixture.h"
+#include "support/window_fixture.h"
 #include "ui/gadget.h"
 #include "ui/input.h"
 #include "ui/pointer.h"
@@ -21,15 +20,10 @@ using testsupport::make_gadget;
 
 constexpr uint16_t kPanelLine = 157;
 
-class InputTest : public testsupport::MachineTest {
+class InputTest : public testsupport::WindowLayerTest {
 protected:
     void SetUp() override {
-        MachineTest::SetUp();
-        vmem_init();
-        ptr_init();
-        win_init();
-        ASSERT_EQ(input_init(), 1);
-        ptr_hide();  // keep the pointer out of the pixels the tests read
+        WindowLayerTest::SetUp();
         ok = make_gadget(10, 10, 30, 10, 1, kHighlightComplement);
         other = make_gadget(60, 10, 30, 10, 2, kHighlightComplement);
         ok.next = &other;
