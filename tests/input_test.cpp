@@ -205,6 +205,20 @@ TEST_F(InputTest, KnobDragFollowsThePointerOutOfTheWindow) {
     EXPECT_FALSE(gad_tracking().pressed);
 }
 
+TEST_F(InputTest, PressAboveAPanelWithNoWindowBehindIt) {
+    Window* panel = open(0, 0, 320, 43, nullptr, kPanelLine);
+    win_to_front(panel);
+    ASSERT_EQ(panel->next, nullptr);
+    move(100, 50);
+    poll(panel);
+    press();
+    EXPECT_EQ(msg_get(panel), nullptr);
+    EXPECT_FALSE(panel->flags & kWinActive) << "the focus goes to no window";
+    release();
+    poll(panel);
+    EXPECT_FALSE(gad_tracking().pressed);
+}
+
 // Two windows on one page: a page behind and a small window in front of it.
 class FocusTest : public InputTest {
 protected:
