@@ -80,10 +80,10 @@ std::string dos_path(char drive, const fs::path& file) {
     return std::string{drive, ':', '\\'} + file.filename().string();
 }
 
-int picture_to_png(StandIn& pc, const Options& o) {
+int picture_to_png(StandIn& machine, const Options& o) {
     std::string in = dos_path('D', o.in), error;
     ScreenPicture picture;
-    if (!load_picture(pc, in, false, &picture, &error)) return failed(o.in, error);
+    if (!load_picture(machine, in, false, &picture, &error)) return failed(o.in, error);
 
     Colour palette[16];
     int colours = 1 << picture.planes;
@@ -101,12 +101,12 @@ int picture_to_png(StandIn& pc, const Options& o) {
     return 0;
 }
 
-int png_to_picture(StandIn& pc, const Options& o) {
+int png_to_picture(StandIn& machine, const Options& o) {
     std::string error;
     ScreenPicture colours;
     int count = kColours;
     if (!o.palette.empty()) {
-        if (!load_picture(pc, dos_path('F', o.palette), true, &colours, &error)) return failed(o.palette, error);
+        if (!load_picture(machine, dos_path('F', o.palette), true, &colours, &error)) return failed(o.palette, error);
         count = std::min(kColours, 1 << colours.planes);
     }
     RgbImage image;
@@ -123,7 +123,7 @@ int png_to_picture(StandIn& pc, const Options& o) {
 
     PendingFile out;
     if (!out.create(fs::absolute(o.out), &error)) return failed(o.out, error);
-    if (!save_picture(pc, dos_path('E', out.name()), picture, o.ilbm, &error) || !out.commit(&error))
+    if (!save_picture(machine, dos_path('E', out.name()), picture, o.ilbm, &error) || !out.commit(&error))
         return failed(o.out, error);
     return 0;
 }
@@ -173,7 +173,7 @@ int main(int argc, char** argv) {
     if (!fs::is_directory(folder_of(o.out), ec)) return failed(o.out, "no such folder");
     std::map<char, std::string> drives{{'D', folder_of(o.in).string()}, {'E', folder_of(o.out).string()}};
     if (paletteGiven) drives['F'] = folder_of(o.palette).string();
-    StandIn pc(drives);
+    StandIn machine(drives);
 
     // The program can only reach files whose names DOS takes.
     struct Named {
@@ -182,8 +182,8 @@ int main(int argc, char** argv) {
     } named[] = {{&o.in, 'D'}, {&o.out, 'E'}, {&o.palette, 'F'}};
     for (const Named& n : named) {
         bool dosSide = n.drive == 'F' ? paletteGiven : kind_of(*n.file) == Kind::Picture;
-        if (dosSide && !pc.name_accepted(dos_path(n.drive, *n.file)))
+        if (dosSide && !machine.name_accepted(dos_path(n.drive, *n.file)))
             return failed(*n.file, "DOS does not take this name.");
     }
-    return in == Kind::Picture ? picture_to_png(pc, o) : png_to_picture(pc, o);
+    return in == Kind::Picture ? picture_to_png(machine, o) : png_to_picture(machine, o);
 }

@@ -13,9 +13,8 @@ namespace {
 constexpr pc::FarPtr kPage{kDisplaySeg, 0};
 constexpr uint16_t kPlaneSize = kWidth / 8 * kHeight;
 
-bool fail(StandIn& pc, int fallback, std::string* error) {
-    int alert = pc.last_alert();
-    *error = error_text(alert >= 0 ? alert : fallback);
+bool fail(int alert, std::string* error) {
+    *error = error_text(alert);
     return false;
 }
 
@@ -46,23 +45,19 @@ void pixels_to_planes(int planes, const std::vector<uint8_t>& pixels) {
 
 }  // namespace
 
-bool load_picture(StandIn& pc, const std::string& dosPath, bool header_only, ScreenPicture* out,
+bool load_picture(StandIn& machine, const std::string& dosPath, bool header_only, ScreenPicture* out,
                   std::string* error) {
     BitMap dest{kRowPitch, kHeight, 0, 4, 0, {kPage}};
     picture_header_init();
-    pc.mark_alerts();
+    // The reader's own alert has nowhere to show here; which of its two it
+    // is follows from whether the file opens at all.
+    if (!machine.opens(dosPath)) return fail(kAlertNoPicture, error);
     // The loaders' order: the header first, checked against the screen,
     // then the pixels.
     const PictureHeader* h = read_picture(dosPath.c_str(), 1, &dest, 4);
-    if (!h) return fail(pc, kAlertBadIff, error);
-    if (h->w != kWidth || h->h < kHeight) {
-        *error = error_text(kAlertWrongSize);
-        return false;
-    }
-    if (h->nPlanes < 1 || h->nPlanes > 4) {
-        *error = error_text(kAlertWrongColours);
-        return false;
-    }
+    if (!h) return fail(kAlertBadIff, error);
+    if (h->w != kWidth || h->h < kHeight) return fail(kAlertWrongSize, error);
+    if (h->nPlanes < 1 || h->nPlanes > 4) return fail(kAlertWrongColours, error);
     out->planes = h->nPlanes;
     out->colorMap = {};
     for (int i = 0; i < (1 << out->planes); ++i)
@@ -70,13 +65,13 @@ bool load_picture(StandIn& pc, const std::string& dosPath, bool header_only, Scr
     if (header_only) return true;
 
     dest.depth = h->nPlanes;
-    if (!read_picture(dosPath.c_str(), 0, &dest, h->nPlanes)) return fail(pc, kAlertBadIff, error);
+    if (!read_picture(dosPath.c_str(), 0, &dest, h->nPlanes)) return fail(kAlertBadIff, error);
     out->pixels.assign(kWidth * kHeight, 0);
     planes_to_pixels(out->planes, &out->pixels);
     return true;
 }
 
-bool save_picture(StandIn& pc, const std::string& dosPath, const ScreenPicture& picture, bool ilbm,
+bool save_picture(StandIn& machine, const std::string& dosPath, const ScreenPicture& picture, bool ilbm,
                   std::string* error) {
     picture_header_init();
     for (int i = 0; i < 8; ++i) {
@@ -86,10 +81,7 @@ bool save_picture(StandIn& pc, const std::string& dosPath, const ScreenPicture& 
     }
     pixels_to_planes(3, picture.pixels);
     pictureHeader.bitmap.planes[0] = kPage;
-    if (write_picture(dosPath.c_str(), &pictureHeader) != 0) {
-        *error = error_text(kAlertSaving);
-        return false;
-    }
+    if (write_picture(dosPath.c_str(), &pictureHeader) != 0) return fail(kAlertSaving, error);
     if (!ilbm) return true;
     // The form type is the only difference: bytes 8 to 11.
     pc::DosFile* f = pc::dos_fopen(dosPath.c_str(), "r+b");

@@ -11,12 +11,12 @@ namespace convert {
 // Reads a 320-wide picture of at least 200 rows and 1 to 4 planes. With
 // header_only only the plane count and the colour map are filled in.
 // False with the program's error text in *error.
-bool load_picture(StandIn& pc, const std::string& dosPath, bool header_only, ScreenPicture* out,
+bool load_picture(StandIn& machine, const std::string& dosPath, bool header_only, ScreenPicture* out,
                   std::string* error);
 
 // Writes a 3-plane picture as the program writes its frames; with ilbm the
 // form type says "ILBM" for other programs instead of our own "STPX".
-bool save_picture(StandIn& pc, const std::string& dosPath, const ScreenPicture& picture, bool ilbm,
+bool save_picture(StandIn& machine, const std::string& dosPath, const ScreenPicture& picture, bool ilbm,
                   std::string* error);
 
 }  // namespace convert

@@ -1,9 +1,8 @@
 #include "tools/convert/standin.h"
 
-#include <cstdlib>
-
 #include "iff/picture.h"
 #include "pc/pc.h"
+#include "shell/alerts.h"
 #include "shell/geometry.h"
 #include "ui/pointer.h"
 
@@ -40,34 +39,18 @@ StandIn::StandIn(const std::map<char, std::string>& drives) : machine(headless(d
 StandIn::~StandIn() { pc::bind(nullptr); }
 
 bool StandIn::name_accepted(const std::string& dosPath) {
-    pc::DosFile* f = pc::dos_fopen(dosPath.c_str(), "rb");
-    if (f) {
-        pc::dos_fclose(f);
-        return true;
-    }
+    if (opens(dosPath)) return true;
     // A good name that is not there yet is "file not found"; a name DOS
     // will not take is "path not found" (the drive's folder exists).
     return pc::dos_errno() == 2;
 }
 
-void StandIn::mark_alerts() { mark_ = machine.log.lines().size(); }
-
-int StandIn::last_alert() const {
-    const auto& lines = machine.log.lines();
-    for (size_t i = lines.size(); i > mark_; --i)
-        if (lines[i - 1].rfind("alert ", 0) == 0) return std::atoi(lines[i - 1].c_str() + 6);
-    return -1;
+bool StandIn::opens(const std::string& dosPath) {
+    pc::DosFile* f = pc::dos_fopen(dosPath.c_str(), "rb");
+    if (f) pc::dos_fclose(f);
+    return f != nullptr;
 }
 
-const char* error_text(int number) {
-    switch (number) {
-        case kAlertSaving: return "Error while saving file.";
-        case kAlertNoPicture: return "Picture not found.";
-        case kAlertBadIff: return "Bad IFF file.";
-        case kAlertWrongSize: return "Picture has wrong size.";
-        case kAlertWrongColours: return "Picture has wrong number of colors.";
-        default: return "Bad IFF file.";
-    }
-}
+const char* error_text(int number) { return kErrorTexts[number]; }
 
 }  // namespace convert

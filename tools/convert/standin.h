@@ -19,20 +19,13 @@ public:
 
     // Whether DOS takes the last name of `dosPath` (the file need not exist).
     bool name_accepted(const std::string& dosPath);
-
-    // The picture code reports its failures by the numbered alert; these
-    // tell which one it showed since the last mark, or -1.
-    void mark_alerts();
-    int last_alert() const;
+    // Whether the file opens for reading, as the picture reader opens it.
+    bool opens(const std::string& dosPath);
 
     pc::Machine machine;
-
-private:
-    size_t mark_ = 0;
 };
 
-// The program's text of error alert `number`, for the alerts the picture
-// code and its callers show.
+// The program's text of error alert `number`.
 const char* error_text(int number);
 
 constexpr int kAlertSaving = 7;
