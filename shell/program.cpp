@@ -6,6 +6,7 @@
 #include "gfx/planes.h"
 #include "iff/picture.h"
 #include "movie/sheet.h"
+#include "movie/speed.h"
 #include "pc/pc.h"
 #include "shell/exit.h"
 #include "shell/geometry.h"
@@ -34,8 +35,12 @@ void wait_title() {
 }  // namespace
 
 void program_main() {
+    // Program-wide state at its power-on values, so that a run in a process
+    // that ran the program before starts the same.
     exit_state_init();
     ptr_init();
+    sheet_init();
+    speed_init();
 
     DisplayInfo info;
     gfx_get_display_info(&info);
