@@ -6,6 +6,7 @@
 #include "gfx/display.h"
 #include "shell/main_window.h"
 #include "shell/palettes.h"
+#include "shell/panels.h"
 #include "pc/pc.h"
 #include "ui/input.h"
 
@@ -33,6 +34,7 @@ void undo_stages(int16_t level) {
     // Levels 1, 6 and 7: the paint editor's resources.
     if (level == 5 || level == 1 || level == 6 || level == 7) main_window_close();
     // Levels 3 to 7 and 1: the player panel, the capture panel, the frame screen.
+    if (level >= 3 || level == 1) panels_close();
     // Every level but 0: the frame store, then input.
     input_shutdown();
 }

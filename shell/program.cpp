@@ -8,12 +8,15 @@
 #include "movie/sheet.h"
 #include "movie/speed.h"
 #include "pc/pc.h"
+#include "shell/alerts.h"
 #include "shell/exit.h"
 #include "shell/geometry.h"
 #include "shell/list_display.h"
 #include "shell/main_layout.h"
+#include "shell/main_loop.h"
 #include "shell/main_window.h"
 #include "shell/palettes.h"
+#include "shell/panels.h"
 #include "shell/startup.h"
 #include "ui/input.h"
 #include "ui/pointer.h"
@@ -73,8 +76,9 @@ void program_main() {
     list_rows_init();
 
     exit_level = 2;
-    // The frame store, then the frame screen, the capture panel and the
-    // player panel with their decorations, come here.
+    // The frame store and the frame screen come here, and the panels'
+    // decorations after the panels.
+    if (!panels_open()) exit_program(2);
 
     exit_level = 3;
     refresh_picture_header();
@@ -84,8 +88,8 @@ void program_main() {
 
     exit_level = 5;
     exit_level = 1;
-    // The paint editor's resources, the background buffer cleared, and the
-    // alert and question records filled, come here.
+    // The paint editor's resources and the background buffer cleared come here.
+    alerts_init();
 
     exit_level = 6;
     // The file requester's state comes here.
@@ -107,7 +111,10 @@ void program_main() {
     gfx_set_palette(kMainPalette, 16);
     gfx_set_border(0);
 
-    // A missing title is reported here.
+    if (!title_shown) {
+        show_error_alert(16);
+        exit_program(6);
+    }
 
     main_screen_draw();
     list_redraw();
@@ -117,7 +124,7 @@ void program_main() {
     pc::dos_getcurdir(0, start_path + 3);
     start_path[0] = char('A' + drive - 1);
 
-    // The main screen's event loop takes over here once it exists; until
-    // then the program ends as the exit gadget would end it.
-    exit_program(exit_level);
+    // The file requester starts on this drive and directory once it exists.
+
+    main_loop();
 }

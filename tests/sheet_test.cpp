@@ -17,8 +17,9 @@
 #include "movie/speed.h"
 #include "pc/machine.h"
 #include "pc/pc.h"
-#include "shell/alerts_pending.h"
 #include "shell/list_display.h"
+#include "support/box_answers.h"
+#include "support/main_screen_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -79,14 +80,21 @@ protected:
 
     void SetUp() override {
         pc::bind(&m);
+        m.set_frontend(&answers);
+        ASSERT_TRUE(testsupport::main_screen_up());
+        ASSERT_TRUE(testsupport::boxes_up());
         sheet_init();
         frame_records_init();
         speed_init();
-        ask_yes_no_clear_answers();
+        answers.clear();
         std::memset(rowText, 0, sizeof rowText);
         std::memset(editBuffer, 0, sizeof editBuffer);
     }
-    void TearDown() override { pc::bind(nullptr); }
+    void TearDown() override {
+        testsupport::boxes_down();
+        testsupport::main_screen_down();
+        pc::bind(nullptr);
+    }
 
     // A sheet showing these frames, with use counts to match, the current
     // position at `pos`.
@@ -131,6 +139,7 @@ protected:
         out.write(reinterpret_cast<const char*>(disk.data()), std::streamsize(disk.size()));
     }
 
+    testsupport::BoxAnswerer answers;  // before the machine, which may call it until it goes
     fs::path folder;
     pc::Machine m;
 };
@@ -174,7 +183,7 @@ TEST_F(SheetTest, DeleteCurrentFollowsReleaseAndTheAnswer) {
         SCOPED_TRACE(c.what);
         SetUp();
         make_sheet(c.frames, c.pos);
-        if (c.answer >= 0) ask_yes_no_queue_answer(uint16_t(c.answer));
+        if (c.answer >= 0) answers.answer(uint16_t(c.answer));
         size_t questions = log_count("question");
         EXPECT_EQ(sheet_delete_current(c.release), c.result);
         EXPECT_EQ(log_count("question") - questions, c.answer >= 0 ? 1u : 0u);
@@ -213,7 +222,7 @@ TEST_F(SheetTest, CommitEditResultsAndUseCounts) {
         SCOPED_TRACE(c.what);
         SetUp();
         make_sheet(c.frames, c.pos);
-        if (c.answer >= 0) ask_yes_no_queue_answer(uint16_t(c.answer));
+        if (c.answer >= 0) answers.answer(uint16_t(c.answer));
         size_t questions = log_count("question"), beeps = log_count("beep 220 250");
         EXPECT_EQ(sheet_commit_edit(c.text, c.gadget), c.result);
         EXPECT_EQ(log_count("question") - questions, c.answer >= 0 ? 1u : 0u);
@@ -228,11 +237,11 @@ TEST_F(SheetTest, KeptLastExposureGoesBackIntoTheRowUnderEdit) {
     make_sheet({3, 5, 12}, 1);
     std::strcpy(editBuffer, "12");
     std::strcpy(rowText[1], "2");
-    ask_yes_no_queue_answer(0);
+    answers.answer(0);
     EXPECT_EQ(sheet_commit_edit("12", kNoGadget), kCommitRefused);
     EXPECT_STREQ(editBuffer, "5");
     EXPECT_STREQ(rowText[1], "5");
-    EXPECT_TRUE(m.log.contains("row_draw_editing 1"));
+    EXPECT_EQ(testsupport::main_pixel(m, 48, 29), 1);  // row 1 in its editing look
     EXPECT_EQ(exposureSheet.entries[1], 5);
 }
 
@@ -437,7 +446,7 @@ TEST_F(SheetTest, ClearKeepsHighestFrameAndReadStartsItAgain) {
     sheet_clear();
     EXPECT_EQ(exposureSheet.highestFrame, 41);
     EXPECT_EQ(exposureSheet.sheetOpened, 1);
-    EXPECT_TRUE(m.log.contains("list_redraw"));
+    EXPECT_STREQ(rowText[kNumberLabel], "001");  // the list drawn again, its number boxes too
 
     write_host("LOW.XSH", to_disk(xsh_content(2, 0, {"3", "2"})));
     ASSERT_EQ(sheet_read("C:\\LOW"), 1);

@@ -1,0 +1,5 @@
+#include "paint/editor_windows.h"
+
+Window* editorPicture = nullptr;
+Window* editorPanel = nullptr;
+uint16_t editorFileDialog = 0;

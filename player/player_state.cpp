@@ -1,0 +1,3 @@
+#include "player/player.h"
+
+uint16_t frame_in_front = 0;
