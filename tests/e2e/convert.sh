@@ -112,6 +112,9 @@ CASES
 # Onto the colours of another picture: those colours, as they are in its file.
 "$conv" --palette photo.bkg small.png onto.pic 2>err.txt || fail "--palette: $(cat err.txt)"
 [ "$(cmap onto.pic)" = "$(cmap photo.bkg)" ] || fail "--palette: colour map not taken over"
+# A picture out as a PNG and back in onto its own colours is the same file.
+"$conv" --palette photo.bkg photo-back.png again.bkg 2>err.txt || fail "--palette round trip: $(cat err.txt)"
+cmp -s photo.bkg again.bkg || fail "a picture through PNG and back onto its colours is not the same file"
 # A flat grey between the two colours of a 1-plane picture: dithered, both show.
 pattern 320 200 "0 0 0|255 255 255" >bw.ppm
 ppmtoilbm -fixplanes 1 bw.ppm >bw.lbm 2>/dev/null

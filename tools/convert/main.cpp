@@ -1,11 +1,15 @@
 // stopmo-convert: PNG to and from the program's pictures (frames ".pic",
 // backgrounds ".bkg", clip libraries ".clp"), read and written by the
 // program's own picture code on a PC of its own.
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "tools/convert/fit.h"
 #include "tools/convert/pending_file.h"
@@ -91,12 +95,13 @@ int picture_to_png(StandIn& machine, const Options& o) {
     PendingFile out;
     if (!out.create(fs::absolute(o.out), &error)) return failed(o.out, error);
     FILE* f = std::fopen(out.path().c_str(), "wb");
-    bool ok = f && write_png(f, kWidth, kHeight, picture.pixels.data(), palette, colours, &error);
-    if (f && std::fclose(f) != 0 && ok) {
+    if (!f) return failed(o.out, std::string("cannot write: ") + std::strerror(errno));
+    bool ok = write_png(f, kWidth, kHeight, picture.pixels.data(), palette, colours, &error);
+    // Closing writes the last bytes: a failure there is a failed write too.
+    if (std::fclose(f) != 0 && ok) {
         ok = false;
         error = std::string("cannot write: ") + std::strerror(errno);
     }
-    if (!f) error = std::string("cannot write: ") + std::strerror(errno);
     if (!ok || !out.commit(&error)) return failed(o.out, error);
     return 0;
 }

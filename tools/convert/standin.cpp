@@ -40,9 +40,9 @@ StandIn::~StandIn() { pc::bind(nullptr); }
 
 bool StandIn::name_accepted(const std::string& dosPath) {
     if (opens(dosPath)) return true;
-    // A good name that is not there yet is "file not found"; a name DOS
-    // will not take is "path not found" (the drive's folder exists).
-    return pc::dos_errno() == 2;
+    // A name DOS will not take is "path not found": the drive's folder is
+    // there, so nothing else on the way can be missing.
+    return pc::dos_errno() != 3;
 }
 
 bool StandIn::opens(const std::string& dosPath) {
