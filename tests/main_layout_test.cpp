@@ -1,10 +1,19 @@
 // The main screen's layout and its list: the panel as drawn, the gadgets
-// moved into place, the rows, the number boxes and the scroll bar.
+// moved into place, the rows, the number boxes and the scroll bar; and the
+// screen as the whole program shows it after start-up.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
+#include "host/launcher.h"
+#include "host/options.h"
+#include "host/script.h"
+#include "host/shipped_files.h"
+#include "shell/program.h"
 #include "support/main_screen_fixture.h"
+#include "support/png_reader.h"
 #include "ui/gadget.h"
 
 namespace {
@@ -213,6 +222,73 @@ TEST_F(MainLayout, RowInEditing) {
     EXPECT_STREQ(rowText[2], " ");
     EXPECT_EQ(colours_in(48, 39, 66, 48), bit(1));
     EXPECT_EQ(colours_in(67, 40, 74, 47), bit(3));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The whole program, headless: what the display shows once start-up is done.
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The main palette entry whose colour lies nearest a shot's pixel.
+int nearest_entry(const testsupport::Png& png, int x, int y) {
+    const uint8_t* p = &png.rgb[(size_t(y) * png.width + size_t(x)) * 3];
+    int best = -1;
+    long bestDistance = 0;
+    for (int i = 0; i < 16; ++i) {
+        const PaletteEntry& e = kMainPalette[i];
+        long dr = p[0] - e.red * 255 / 63, dg = p[1] - e.green * 255 / 63, db = p[2] - e.blue * 255 / 63;
+        long d = dr * dr + dg * dg + db * db;
+        if (best < 0 || d < bestDistance) best = i, bestDistance = d;
+    }
+    return best;
+}
+
+TEST(MainScreenRun, StartUpShowsTheMainScreenAsLaidOut) {
+    fs::path dir = fs::temp_directory_path() / "stopmo_main_screen_run";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    unsigned n = 0;
+    const host::ShippedFile* files = host::shipped_files(&n);
+    for (unsigned i = 0; i < n; ++i)
+        std::ofstream(dir / files[i].name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(files[i].data), std::streamsize(files[i].size));
+
+    host::Settings s;
+    s.headless = true;
+    s.timeout_s = 20;
+    s.config.drives['C'] = dir.string();
+    std::string error;
+    const std::string shot = (dir / "main.png").string();
+    ASSERT_TRUE(host::parse_script("wait 2\nshot " + shot + "\n", &s.script, &error)) << error;
+    s.has_script = true;
+    EXPECT_EQ(host::run(s, program_main), host::kStatusScriptEnded);
+
+    testsupport::Png png;
+    ASSERT_TRUE(testsupport::read_png(shot, &png));
+    struct Sample {
+        int x, y, colour;
+        const char* what;
+    } samples[] = {
+        {0, 0, 1, "left panel"},       {84, 199, 1, "left panel"},   {85, 100, 0, "panel edge"},
+        {319, 199, 3, "background"},   {13, 39, 6, "trough frame"},  {26, 163, 6, "trough frame"},
+        {47, 14, 6, "list frame"},     {78, 181, 6, "list frame"},   {60, 170, 3, "list column"},
+        {48, 19, 1, "append place"},   {77, 28, 1, "append place"},  {48, 29, 3, "list column"},
+        {159, 127, 1, "speed track"},  {159, 141, 6, "track edge"},  {202, 157, 6, "box frame"},
+        {170, 148, 1, "box 1"},        {201, 156, 1, "box 1"},       {208, 148, 1, "box 2"},
+        {159, 62, 0, "pencil shadow"}, {230, 55, 0, "brush shadow"}, {314, 60, 0, "clapperboard shadow"},
+        {153, 115, 0, "dustbin shadow"}, {242, 109, 0, "cabinet shadow"}, {313, 118, 0, "door shadow"},
+    };
+    for (const auto& c : samples) EXPECT_EQ(nearest_entry(png, c.x, c.y), c.colour) << c.what << " at " << c.x << ", " << c.y;
+    // Box 2 reads 001: its digits lie in the cells from x = 213.
+    bool digits = false;
+    for (int y = 149; y <= 156; ++y)
+        for (int x = 213; x < 237; ++x) digits = digits || nearest_entry(png, x, y) == 5;
+    EXPECT_TRUE(digits);
+    fs::remove_all(dir);
 }
 
 }  // namespace
