@@ -17,6 +17,7 @@
 #include "shell/main_window.h"
 #include "shell/palettes.h"
 #include "shell/panels.h"
+#include "shell/pointer_images.h"
 #include "shell/startup.h"
 #include "ui/input.h"
 #include "ui/pointer.h"
@@ -95,7 +96,7 @@ void program_main() {
     // The file requester's state comes here.
 
     // The arrow, until the main screen's pictures bring their own.
-    ptr_set_image(ptr_default_image(), 0, 0);
+    ptr_set_image(&kArrowImage, 0, 0);
     ptr_show();
 
     pc::dos_set_ctrlbreak(on_ctrl_break);

@@ -54,6 +54,7 @@ TEST_F(Speed, SliderPositions) {
         {32767, 33295, 33295, float(33295 / 32767.0)},
         {65535, 65400, 65400, float(65400 / 32767.0)},    // the test wraps at the right end
         {100, 200, 200, 0.04f},                           // and at the left end
+        {65000, 65000, 65535, float(65535 / 32767.0)},    // a press near the right end stops there
     };
     for (const auto& c : cases) {
         speedPosition = c.before;

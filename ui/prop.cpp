@@ -28,10 +28,12 @@ KnobSpan knob_span(uint16_t pot, uint16_t body, int16_t container, int16_t origi
 int16_t knob_extent(int16_t size) { return size <= 1 ? 1 : int16_t(size - 1); }
 
 // Without the auto-knob flag a body only tells that the pot is to move on
-// by one step of resolution.
+// by one step of resolution. The step stops at the right end: wrapping past
+// it would throw a knob pressed near the end back to the start.
 uint16_t modified_pot(uint16_t flags, uint16_t pot, uint16_t body, uint16_t resolution) {
-    if (flags & kPropAutoKnob) return pot;
-    return body ? uint16_t(pot + resolution) : pot;
+    if (flags & kPropAutoKnob || !body) return pot;
+    uint32_t moved = uint32_t(pot) + resolution;
+    return moved > 0xFFFF ? uint16_t(0xFFFF) : uint16_t(moved);
 }
 
 // One axis of the knob box. On an axis the knob does not move along it
