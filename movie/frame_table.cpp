@@ -24,7 +24,7 @@ void frame_free(uint16_t frame) {
     frame_record_clear(r);
 }
 
-void frames_free_all() {
+void frames_free_all(bool keepHighest) {
     for (uint16_t i = 0; i < exposureSheet.count && i < kSheetEntries; ++i) {
         uint16_t f = exposureSheet.entries[i];
         // A frame shown several times is freed at its first entry; its
@@ -32,5 +32,5 @@ void frames_free_all() {
         if (f < kFrameRecords && frameTable[f].useCount != 0) frame_free(f);
         exposureSheet.entries[i] = 0;
     }
-    exposureSheet.highestFrame = 0;
+    if (!keepHighest) exposureSheet.highestFrame = 0;
 }

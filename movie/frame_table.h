@@ -29,5 +29,6 @@ void frame_record_clear(FrameRecord& r);
 void frame_free(uint16_t frame);
 
 // Free every frame the sheet uses and zero the sheet's entries (count is the
-// caller's to reset); highestFrame becomes 0.
-void frames_free_all();
+// caller's to reset); highestFrame becomes 0 unless keepHighest is set (the
+// program is ending).
+void frames_free_all(bool keepHighest = false);
