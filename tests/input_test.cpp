@@ -278,6 +278,12 @@ TEST_F(FocusTest, WithAPanelTheFocusIsThePanelOrTheWindowBehindIt) {
     EXPECT_TRUE(panel->flags & kWinActive);
     EXPECT_FALSE(page->flags & kWinActive);
 
+    // Below the panel's last row: held on it, still inside the panel.
+    move(200, 120);
+    poll(panel);
+    EXPECT_EQ(m.mouse.y(), 42);
+    EXPECT_EQ(win_layer().pointerAbovePanel, 0);
+
     // Up to the panel's top row: back above it at the split line.
     move(200, 0);
     poll(page);
