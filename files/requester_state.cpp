@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "files/drives.h"
 #include "pc/pc.h"
 
 RequesterState* requesterState = nullptr;
@@ -29,6 +30,13 @@ void entry_list_free(RequesterState* state) {
 
 void requester_state_free(RequesterState* state) {
     if (!state) return;
+    drives_forget(state);
     entry_list_free(state);
     pc::dos_farfree(state);
+}
+
+void requester_globals_init() {
+    requesterState = nullptr;
+    requester_save_mode = 0;
+    requester_files_mode = 0;
 }

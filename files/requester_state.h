@@ -56,3 +56,6 @@ void requester_state_free(RequesterState* state);
 
 // Frees the list's nodes and texts; the list is empty afterwards.
 void entry_list_free(RequesterState* state);
+
+// No state, and both modes off (the start of a run).
+void requester_globals_init();

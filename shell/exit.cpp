@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "files/requester_state.h"
 #include "gfx/display.h"
 #include "shell/main_window.h"
 #include "shell/palettes.h"
@@ -30,7 +31,10 @@ void undo_stages(int16_t level) {
         pc::dos_setdrive(unsigned(start_path[0] - 'A' + 1), &ndrives);
         pc::dos_chdir(start_path);
     }
-    // Levels 6 and 7: the file requester's state.
+    if (level == 6 || level == 7) {
+        requester_state_free(requesterState);
+        requesterState = nullptr;
+    }
     // Levels 1, 6 and 7: the paint editor's resources.
     if (level == 5 || level == 1 || level == 6 || level == 7) main_window_close();
     // Levels 3 to 7 and 1: the player panel, the capture panel, the frame screen.

@@ -66,6 +66,17 @@ STOPMO_PICTURE(QuestionMark);
 STOPMO_PICTURE(Tick);
 STOPMO_PICTURE(Cross);
 
+// The file requester: scroll arrows 14 x 13, cancel 24 x 25, save and load
+// 21 x 23, the drive button 46 x 37 and the folder beside them, 48 x 41;
+// three planes.
+STOPMO_PICTURE(ReqScrollUp);
+STOPMO_PICTURE(ReqScrollDown);
+STOPMO_PICTURE(ReqCancel);
+STOPMO_PICTURE(ReqSave);
+STOPMO_PICTURE(ReqLoad);
+STOPMO_PICTURE(ReqDrive);
+STOPMO_PICTURE(ReqFolder);
+
 // Pointers.
 STOPMO_POINTER(ArrowPointer);      // hot spot at the tip, (0, 0)
 STOPMO_POINTER(WatchPointer);      // 13 x 15, busy; hot spot (0, 0)

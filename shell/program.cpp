@@ -1,9 +1,11 @@
 #include "shell/program.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "gfx/display.h"
 #include "gfx/planes.h"
+#include "files/requester_state.h"
 #include "iff/picture.h"
 #include "movie/sheet.h"
 #include "movie/speed.h"
@@ -42,6 +44,7 @@ void program_main() {
     // Program-wide state at its power-on values, so that a run in a process
     // that ran the program before starts the same.
     exit_state_init();
+    requester_globals_init();
     ptr_init();
     sheet_init();
     speed_init();
@@ -93,7 +96,9 @@ void program_main() {
     alerts_init();
 
     exit_level = 6;
-    // The file requester's state comes here.
+    requesterState = requester_state_new();
+    if (!requesterState) exit_program(6);
+    requesterState->flags = uint16_t(requesterState->flags & ~kStateAllocated);
 
     // The arrow, until the main screen's pictures bring their own.
     ptr_set_image(&kArrowImage, 0, 0);
@@ -125,7 +130,10 @@ void program_main() {
     pc::dos_getcurdir(0, start_path + 3);
     start_path[0] = char('A' + drive - 1);
 
-    // The file requester starts on this drive and directory once it exists.
+    // The file requester opens on the drive and directory the program was started in.
+    std::memcpy(requesterState->drive, "?:", 3);
+    requesterState->drive[0] = start_path[0];
+    std::snprintf(requesterState->directory, sizeof requesterState->directory, "%s", start_path + 3);
 
     main_loop();
 }
