@@ -98,6 +98,8 @@ uint16_t sheet_read(const char* basePath) {
     std::memcpy(&count, header + kOffCount, 2);
     std::memcpy(&speedField, header + kOffSpeed, 4);
     mainKnob = uint16_t(speedField);
+    // The movie's speed is what a save writes back, until a slider moves.
+    speedPosition = mainKnob;
 
     uint16_t n = count > kSheetEntries ? kSheetEntries : count;
     uint16_t read = 0;

@@ -5,3 +5,11 @@
 // The movie's background: three planes of 8000 bytes, plane after plane.
 // Null until the editor's resources are set up.
 extern uint8_t* backgroundBuffer;
+// Line-test mode's three one-plane scratch images, laid out the same way.
+extern uint8_t* lineScratch;
+
+// Takes both buffers from the far heap (a frame's planes, three planes);
+// 0 when memory runs short. Start-up clears the background afterwards.
+int editor_buffers_alloc();
+// Gives back what was taken.
+void editor_buffers_free();

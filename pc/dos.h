@@ -61,6 +61,10 @@ public:
     // The host folder of a drive letter ('C'), empty when the drive is not mapped.
     std::string drive_folder(char letter) const;
 
+    // For tests: the drive reports `bytes` free from now on, less what its
+    // files grow by afterwards, as a disk with that much room left would.
+    void set_free_bytes(char letter, uint32_t bytes);
+
     // A parsed DOS path and where it leads on the host (pc/dos_impl.h).
     struct Path;
     struct Target;
@@ -86,6 +90,12 @@ private:
 
     DosFile* open_file(const Path& p, const char* mode);
     int console_char();
+
+    struct FreeBytes {
+        uint32_t bytes;  // free when set
+        uint64_t used;   // bytes of the drive's files then
+    };
+    std::map<char, FreeBytes> free_bytes_;
 
     Machine& m_;
     std::unique_ptr<Impl> impl_;

@@ -2,6 +2,7 @@
 // current drive and directory of each drive, the drive count and free space.
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -21,6 +22,26 @@ std::string joined(const std::vector<std::string>& parts) {
 
 // A directory DOS keeps as current must fit its 64-byte answer.
 constexpr size_t kMaxCurDir = 63;
+
+uint64_t bytes_of_files(const std::string& root) {
+    std::error_code ec;
+    uint64_t total = 0;
+    for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+        if (it->is_regular_file(ec)) total += it->file_size(ec);
+    return total;
+}
+
+// bytes in clusters of one size: the smallest power of two that keeps the
+// count within 16 bits, with sectors of at most 512 bytes.
+void as_clusters(uint64_t bytes, DosDiskFree* df) {
+    uint64_t unit = 1;
+    while (unit < 32768 && bytes / unit > 0xFFFF) unit *= 2;
+    df->bytes_per_sector = uint16_t(std::min<uint64_t>(unit, 512));
+    df->sectors_per_cluster = uint16_t(unit / df->bytes_per_sector);
+    df->avail_clusters = uint16_t(std::min<uint64_t>(bytes / unit, 0xFFFF));
+    df->total_clusters = df->avail_clusters;
+}
 
 }  // namespace
 
@@ -117,6 +138,13 @@ int Dos::getdiskfree(unsigned drive, DosDiskFree* df) {
     auto it = impl_->drives.find(letter);
     if (drive > 26 || it == impl_->drives.end()) return fail(kInvalidDrive);
     if (!drive_ready(letter, false)) return -1;
+    auto set = free_bytes_.find(letter);
+    if (set != free_bytes_.end()) {
+        uint64_t used = bytes_of_files(host_real_root(it->second.folder));
+        uint64_t room = uint64_t(set->second.bytes) + set->second.used;
+        as_clusters(room > used ? room - used : 0, df);
+        return 0;
+    }
     struct statvfs vfs;
     if (statvfs(host_real_root(it->second.folder).c_str(), &vfs) != 0) return fail(kFileNotFound);
     uint64_t total = uint64_t(vfs.f_blocks) * vfs.f_frsize;
@@ -132,6 +160,12 @@ int Dos::getdiskfree(unsigned drive, DosDiskFree* df) {
     df->total_clusters = uint16_t(std::min(total / (spc * kSector), kMaxClusters));
     df->avail_clusters = uint16_t(std::min(avail / (spc * kSector), kMaxClusters));
     return 0;
+}
+
+void Dos::set_free_bytes(char letter, uint32_t bytes) {
+    auto it = impl_->drives.find(letter);
+    uint64_t used = it == impl_->drives.end() ? 0 : bytes_of_files(host_real_root(it->second.folder));
+    free_bytes_[letter] = FreeBytes{bytes, used};
 }
 
 }  // namespace pc

@@ -88,8 +88,7 @@ void clear_movie() {
     s.top = s.row = s.count = 0;
     scrollbar_update();
     if (backgroundBuffer) std::memset(backgroundBuffer, 0, kBackgroundBytes);
-    // The editor's line-test scratch planes are cleared here as well once
-    // the editor keeps them.
+    if (lineScratch) std::memset(lineScratch, 0, kBackgroundBytes);
     info_boxes_draw();
     movieInUse = 0;
 }

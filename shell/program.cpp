@@ -7,11 +7,15 @@
 #include "gfx/planes.h"
 #include "files/requester_state.h"
 #include "iff/picture.h"
+#include "movie/frame_store.h"
 #include "movie/sheet.h"
 #include "movie/speed.h"
+#include "movie/working_palette.h"
+#include "paint/editor_buffers.h"
 #include "pc/pc.h"
 #include "shell/alerts.h"
 #include "shell/exit.h"
+#include "shell/frame_screen.h"
 #include "shell/geometry.h"
 #include "shell/list_display.h"
 #include "shell/main_layout.h"
@@ -72,7 +76,7 @@ void program_main() {
     win_init();
 
     gfx_set_palette(kBlackPalette, 16);
-    // The default working palette is copied into the working palette here.
+    working_palette_init();
 
     geometry_init();
     exposureSheet.highestFrame = 0;
@@ -80,9 +84,13 @@ void program_main() {
     list_rows_init();
 
     exit_level = 2;
-    // The frame store and the frame screen come here, and the panels'
-    // decorations after the panels.
-    if (!panels_open()) exit_program(2);
+    if (!frame_store_init()) exit_program(2);
+    if (!frame_screen_open()) exit_program(2);
+    // The panels' decorations come after the panels.
+    if (!panels_open()) {
+        frame_screen_close();
+        exit_program(2);
+    }
 
     exit_level = 3;
     refresh_picture_header();
@@ -92,7 +100,9 @@ void program_main() {
 
     exit_level = 5;
     exit_level = 1;
-    // The paint editor's resources and the background buffer cleared come here.
+    // The paint editor's own resources join its buffers here.
+    if (!editor_buffers_alloc()) exit_program(1);
+    std::memset(backgroundBuffer, 0, frameSize);
     alerts_init();
 
     exit_level = 6;

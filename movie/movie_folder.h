@@ -1,0 +1,45 @@
+// A movie on disk: a folder NAME.SXM holding the exposure sheet NAME.xsh,
+// the background NAME.bkg and one picture NAMEn.pic for every frame the
+// sheet uses. The folder is reached through the file requester's drive,
+// directory and name fields.
+#pragma once
+#include <cstdint>
+
+#include "files/requester_state.h"
+
+struct StorageMethod;
+
+// The directory the requester showed before a movie folder was entered;
+// the load/save flow puts it back into the requester afterwards.
+extern char returnDirectory[kRequesterFieldSize];
+
+// A new filter empties the name and has the directory listed afresh.
+// Returns 1.
+int requester_set_filter(const char* extension);
+
+// After a movie has been chosen: the current directory becomes the one the
+// requester shows, the directory field becomes the movie folder and
+// moviePath (a buffer of sizeof ExposureSheet::moviePath) the folder's
+// base name. In files mode only moviePath is built. 0 when the folder's
+// name or the path does not fit its field: the directory field is then
+// left as it was and moviePath is empty, so nothing is read or written.
+int movie_folder_enter(RequesterState* state, char* moviePath);
+
+// The sheet, the background and the frames of the movie at moviePath.
+// 1 on success; on failure the sheet keeps the entries whose frames were
+// loaded. Failures have been shown.
+uint16_t movie_load();
+uint16_t frames_load_all();
+uint16_t background_load();
+// Reads frame picture NAME<number>.pic into the player's page on show and
+// gives it a store; null after the alert.
+StorageMethod* frame_load(uint8_t planes, const char* number, uint16_t index);
+
+// Writes the sheet, the background and every frame in use into the movie
+// folder. 0, or the picture writer's error number; either way the failure
+// has been shown.
+uint16_t movie_save();
+
+// Free bytes on the drive of the letter (either case), 0 when DOS knows no
+// such drive.
+uint32_t disk_free_bytes(char letter);

@@ -1,0 +1,168 @@
+// Loading a whole movie: the sheet, then the background, then every frame
+// the sheet shows, each read once however often it is exposed.
+#include <cstdio>
+#include <cstring>
+
+#include "gfx/blit.h"
+#include "gfx/storage.h"
+#include "iff/picture.h"
+#include "movie/busy_pointer.h"
+#include "movie/frame_store.h"
+#include "movie/frame_table.h"
+#include "movie/movie_folder.h"
+#include "movie/sheet.h"
+#include "movie/working_palette.h"
+#include "paint/editor_buffers.h"
+#include "player/player.h"
+#include "shell/alerts.h"
+#include "shell/geometry.h"
+#include "shell/list_display.h"
+#include "ui/pointer.h"
+
+namespace {
+
+constexpr uint16_t kAlertNoMemoryForPicture = 1;
+constexpr uint16_t kAlertFileNotFound = 8;
+constexpr uint16_t kAlertWrongSize = 11;
+constexpr uint16_t kAlertWrongColours = 12;
+
+// Room for the drive, directory and name fields whole, a number and an extension.
+constexpr size_t kReadNameSize = 4 * kRequesterFieldSize;
+
+// "drive\directory\name<suffix>.ext": how the movie's pictures are read.
+void read_name(char* out, const char* suffix, const char* extension) {
+    const RequesterState* s = requesterState;
+    std::snprintf(out, kReadNameSize, "%s\\%s\\%s%s.%s", s->drive, s->directory, s->name, suffix, extension);
+}
+
+BitMap* page_on_show() { return &framePages[display_page]; }
+
+bool wrong_size(const PictureHeader* h) { return h->w != screenWidth || h->h < screenHeight; }
+
+void clear_background() {
+    if (backgroundBuffer) std::memset(backgroundBuffer, 0, frameSize);
+}
+
+// The sheet ends before entry `count`; what follows is no longer part of it.
+void sheet_cut_at(uint16_t count) {
+    ExposureSheet& s = exposureSheet;
+    s.count = count;
+    for (uint16_t i = count; i < kSheetEntries; ++i) s.entries[i] = 0;
+}
+
+}  // namespace
+
+uint16_t movie_load() {
+    ExposureSheet& s = exposureSheet;
+    // No movie path (its folder's name did not fit): nothing to read.
+    if (!s.moviePath[0]) {
+        show_error_alert(kAlertFileNotFound);
+        return 0;
+    }
+    s.sheetOpened = 0;
+    uint16_t read = sheet_read(s.moviePath);
+    // A sheet that did not open leaves the movie in memory as it was.
+    if (!read && !s.sheetOpened) return 0;
+    // A sheet file that ends early keeps the entries before the damage;
+    // they are loaded like any other, so none of them is left without its
+    // frame, but the load still counts as failed.
+    if (s.count == 0) return 0;
+    list_area_clear();
+    list_redraw();
+    busy_pointer_on();
+    if (frames_load_all() && read) {
+        busy_pointer_off();
+        return 1;
+    }
+    if (s.count != 0) {
+        sheet_show_position(0);
+        scrollbar_update();
+        list_area_clear();
+        list_redraw();
+    }
+    busy_pointer_off();
+    return 0;
+}
+
+uint16_t frames_load_all() {
+    ExposureSheet& s = exposureSheet;
+    if (lineScratch) std::memset(lineScratch, 0, uint32_t(planeSize) * 3);
+    if (!background_load()) clear_background();
+
+    for (uint16_t i = 0; i < s.count; ++i) {
+        uint16_t f = s.entries[i];
+        FrameRecord& r = frameTable[f];
+        if (r.useCount == 0) {
+            char number[8];
+            std::snprintf(number, sizeof number, "%u", unsigned(f));
+            StorageMethod* method = frame_load(numPlanes, number, i);
+            if (!method) {
+                sheet_cut_at(i);
+                if (i != 0) palette_from_map(0);
+                return 0;
+            }
+            ptr_hide();
+            r.data = method->buffer;
+            r.mask = r.data ? reinterpret_cast<uintptr_t>(r.data + frameSize) : kMaskInPair;
+            r.method = method;
+            r.size = frameSize;
+            r.size = method->store(page_on_show(), &r.data, r.size, &r.mask, method->page);
+            ptr_show();
+        }
+        ++r.useCount;
+    }
+    // The frames share one set of colours: those of the last frame read.
+    palette_from_map(0);
+    return 1;
+}
+
+StorageMethod* frame_load(uint8_t planes, const char* number, uint16_t) {
+    char name[kReadNameSize];
+    read_name(name, number, "PIC");
+    PictureHeader* h = read_picture(name, 1, page_on_show(), planes);
+    if (!h) {
+        list_area_clear();
+        scrollbar_update();
+        list_redraw();
+        return nullptr;
+    }
+    if (wrong_size(h)) {
+        show_error_alert(kAlertWrongSize);
+        return nullptr;
+    }
+    if (h->nPlanes != planes) {
+        show_error_alert(kAlertWrongColours);
+        return nullptr;
+    }
+    if (!read_picture(name, 0, page_on_show(), planes)) return nullptr;
+    StorageMethod* method = storage_new(frameSize + planeSize);
+    if (!method) show_error_alert(kAlertNoMemoryForPicture);
+    return method;
+}
+
+uint16_t background_load() {
+    char name[kReadNameSize];
+    read_name(name, "", "BKG");
+    BitMap* page = &framePages[kPicturePage];
+    PictureHeader* h = read_picture(name, 1, page, numPlanes);
+    if (!h) return 0;
+    if (wrong_size(h)) {
+        show_error_alert(kAlertWrongSize);
+        return 0;
+    }
+    if (h->nPlanes != 3) {
+        show_error_alert(kAlertWrongColours);
+        return 0;
+    }
+    palette_from_map(1);
+    if (!read_picture(name, 0, page, numPlanes)) {
+        clear_background();
+        return 0;
+    }
+    if (!backgroundBuffer) return 1;
+    ptr_hide();
+    for (uint8_t p = 0; p < numPlanes; ++p)
+        gfx_copy_plane(page->planes[0], backgroundBuffer + planeOffsets[p], planeSize, p);
+    ptr_show();
+    return 1;
+}
