@@ -6,4 +6,3 @@
 void main_enter_player(Gadget*, uint32_t) {}
 void main_enter_capture(Gadget*) {}
 void main_enter_paint_editor(uint16_t, int16_t, int16_t) {}
-void movie_load_save(Gadget*, uint32_t) {}

@@ -19,6 +19,7 @@
 #include "shell/main_loop.h"
 #include "support/box_answers.h"
 #include "support/main_screen_fixture.h"
+#include "support/script_user.h"
 #include "ui/gadget.h"
 #include "ui/window.h"
 
@@ -29,21 +30,15 @@ constexpr uint16_t kUp = 0x148, kDown = 0x150, kDelete = 0x153, kEsc = 27;
 // A user at the machine: the script's steps, and the boxes answered.
 class ScriptedUser : public testsupport::BoxAnswerer {
 public:
-    void play(const std::string& text) {
-        std::string error;
-        script_ = {};
-        ASSERT_TRUE(host::parse_script(text, &script_, &error)) << error;
-        player_ = std::make_unique<host::ScriptPlayer>(script_);
-    }
+    void play(const std::string& text) { steps_.play(text); }
     void on_poll(pc::Machine& m) override {
         BoxAnswerer::on_poll(m);
         // The next step waits while the user is busy with a box.
-        if (player_ && !answering()) player_->on_poll(m);
+        if (!answering()) steps_.on_poll(m);
     }
 
 private:
-    host::Script script_;
-    std::unique_ptr<host::ScriptPlayer> player_;
+    testsupport::ScriptUser steps_;
 };
 
 class MainLoopTest : public testsupport::MainScreenTest {

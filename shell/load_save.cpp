@@ -1,0 +1,78 @@
+// The filing cabinet: a movie chosen in the file requester, then loaded
+// from its folder or saved into it. Whatever happens, the requester shows
+// the directory it showed before the movie's folder was entered.
+#include <cstdio>
+#include <cstring>
+
+#include "files/file_requester.h"
+#include "files/requester_state.h"
+#include "movie/movie_folder.h"
+#include "movie/sheet.h"
+#include "pc/pc.h"
+#include "shell/alerts.h"
+#include "shell/list_display.h"
+#include "shell/main_entries.h"
+#include "shell/main_loop.h"
+#include "shell/main_window.h"
+#include "ui/window.h"
+
+namespace {
+
+constexpr int16_t kOverwriteQuestionX = 158, kOverwriteQuestionY = 58;
+constexpr uint16_t kDiskError = 15, kSaveError = 7;
+
+// Back to the directory the requester showed.
+void return_to_shown_directory(RequesterState* s) {
+    std::memcpy(s->directory, returnDirectory, sizeof s->directory);
+    char path[2 * kRequesterFieldSize + 2];
+    std::snprintf(path, sizeof path, "%s\\%s", s->drive, s->directory);
+    pc::dos_chdir(path);
+}
+
+// 0 when the folder can neither be made nor entered (the user has been
+// told), else 1 with *go set when saving into it may go ahead.
+int save_folder_ready(RequesterState* s, int* go) {
+    char folder[kRequesterFieldSize + 5];
+    std::snprintf(folder, sizeof folder, "%s.SXM", s->name);
+    *go = 1;
+    if (pc::dos_mkdir(folder) == 0) return 1;
+    if (pc::dos_chdir(folder) != 0) {
+        s->name[0] = '\0';
+        return_to_shown_directory(s);
+        show_error_alert(kSaveError);
+        return 0;
+    }
+    *go = ask_yes_no(mainWindow, kOverwriteQuestionX, kOverwriteQuestionY);
+    return 1;
+}
+
+}  // namespace
+
+void movie_load_save(Gadget* gadget, uint32_t msgClass) {
+    RequesterState* s = requesterState;
+    requester_set_filter(".XSH");
+    if (!file_requester_run(s, mainWindow)) return;
+
+    char here[kRequesterFieldSize];
+    if (pc::dos_getcurdir(0, here) != 0) {
+        show_error_alert(kDiskError);
+        return;
+    }
+    if (!movie_folder_enter(s, exposureSheet.moviePath)) return;
+
+    if (requester_save_mode) {
+        int go;
+        if (!save_folder_ready(s, &go)) return;
+        if (go) {
+            movie_save();
+            list_redraw();
+        }
+    } else if (exposureSheet.count == 0 || ask_yes_no(mainWindow, kOverwriteQuestionX, kOverwriteQuestionY)) {
+        exposureSheet.sheetOpened = 0;
+        movie_load();
+        if (exposureSheet.sheetOpened && exposureSheet.count >= 1) main_enter_player(gadget, msgClass);
+        win_mark_active(mainWindow);
+        movieInUse = 1;
+    }
+    return_to_shown_directory(s);
+}
