@@ -6,13 +6,14 @@ namespace pc {
 
 Machine::Machine(const Config& config)
     : config_(config), clock(config.headless), bios(*this), dos(*this), mouse(*this), ems(*this),
-      pit(*this), ram_(kRamSize, 0) {
+      pit(*this), card(*this), ram_(kRamSize, 0) {
     vga.attach_clock(&clock);
     bios.reset();
     dos.reset();
     mouse.reset_device();
     ems.reset(config_.ems_pages);
     pit.reset();
+    card.reset();
 }
 
 Machine::~Machine() = default;
@@ -29,6 +30,7 @@ uint8_t Machine::in(uint16_t port) {
         return vga.in(port);
     }
     if (pit.owns_port(port)) return pit.in(port);
+    if (card.owns_port(port)) return card.in(port);
     return 0xFF;
 }
 
@@ -42,6 +44,7 @@ void Machine::out(uint16_t port, uint8_t value) {
         pit.out(port, value);
         return;
     }
+    if (card.owns_port(port)) card.out(port, value);
 }
 
 uint8_t Machine::read(uint32_t linear) {
@@ -82,7 +85,7 @@ void Machine::interrupt(int intno, REGS& r, SREGS* s, const HostRefs* refs) {
 }
 
 void Machine::interrupt_window() {
-    if (in_window_) return;
+    if (in_window_ || !interrupts_) return;
     in_window_ = true;
     check_retrace();
     if (frontend_) frontend_->on_window(*this);

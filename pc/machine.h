@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "pc/bios.h"
+#include "pc/card.h"
 #include "pc/clock.h"
 #include "pc/config.h"
 #include "pc/dos.h"
@@ -60,6 +61,11 @@ public:
 
     [[noreturn]] void power_off(int code);
 
+    // The processor's interrupt flag: while it is clear no interrupt window
+    // opens, so the mouse handler waits until the program allows it again.
+    void set_interrupts(bool enabled) { interrupts_ = enabled; }
+    bool interrupts() const { return interrupts_; }
+
     Clock clock;
     EventLog log;
     Vga vga;
@@ -69,6 +75,7 @@ public:
     Keyboard keyboard;
     Ems ems;
     Pit pit;
+    Card card;
 
 private:
     Frontend* frontend_ = nullptr;
@@ -78,6 +85,7 @@ private:
     std::string console_;
     bool echo_console_ = true;
     bool in_window_ = false;
+    bool interrupts_ = true;
 };
 
 }  // namespace pc

@@ -33,6 +33,9 @@ void outpw(uint16_t port, uint16_t value) {
     machine().out(uint16_t(port + 1), uint8_t(value >> 8));
 }
 
+void disable_interrupts() { machine().set_interrupts(false); }
+void enable_interrupts() { machine().set_interrupts(true); }
+
 uint8_t peekb(FarPtr p) { return machine().read(p.linear()); }
 void pokeb(FarPtr p, uint8_t v) { machine().write(p.linear(), v); }
 uint16_t peekw(FarPtr p) {

@@ -23,6 +23,11 @@ void outp(uint16_t port, uint8_t value);
 uint16_t inpw(uint16_t port);
 void outpw(uint16_t port, uint16_t value);  // low byte to port, high byte to port + 1
 
+// The processor's interrupt flag (CLI / STI): while interrupts are off the
+// mouse handler does not run.
+void disable_interrupts();
+void enable_interrupts();
+
 // --- Memory of the first megabyte (A000:0000 goes through the adapter) ------
 uint8_t peekb(FarPtr p);
 void pokeb(FarPtr p, uint8_t v);

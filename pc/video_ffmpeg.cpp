@@ -1,0 +1,140 @@
+#include "pc/video_ffmpeg.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavdevice/avdevice.h>
+#include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+#include <libswscale/swscale.h>
+}
+
+#include <algorithm>
+#include <mutex>
+
+namespace pc {
+
+namespace {
+
+void ffmpeg_once() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // Failures reach the user as a card without a signal, and the
+        // reason goes into the event log; FFmpeg's own chatter stays out.
+        av_log_set_level(AV_LOG_QUIET);
+        avdevice_register_all();
+    });
+}
+
+std::string av_error(int code) {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return text;
+}
+
+int interrupted(void* flag) { return static_cast<std::atomic<bool>*>(flag)->load() ? 1 : 0; }
+
+}  // namespace
+
+FfmpegReader::~FfmpegReader() {
+    sws_freeContext(sws_);
+    av_packet_free(&pkt_);
+    av_frame_free(&frame_);
+    avcodec_free_context(&dec_);
+    avformat_close_input(&fmt_);
+}
+
+bool FfmpegReader::open(const std::string& url, const char* format, std::string* why) {
+    ffmpeg_once();
+    auto fail = [&](const std::string& what, int code) {
+        if (why) *why = url + ": " + what + (code ? " (" + av_error(code) + ")" : "");
+        return false;
+    };
+    const AVInputFormat* input = nullptr;
+    if (format && !(input = av_find_input_format(format))) return fail(std::string("no ") + format + " input", 0);
+    fmt_ = avformat_alloc_context();
+    if (!fmt_) return fail("out of memory", 0);
+    fmt_->interrupt_callback.callback = interrupted;
+    fmt_->interrupt_callback.opaque = &stop_;
+    int rc = avformat_open_input(&fmt_, url.c_str(), input, nullptr);
+    if (rc < 0) return fail("cannot be opened", rc);
+    if ((rc = avformat_find_stream_info(fmt_, nullptr)) < 0) return fail("unreadable", rc);
+    const AVCodec* codec = nullptr;
+    stream_ = av_find_best_stream(fmt_, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+    if (stream_ < 0 || !codec) return fail("no picture in it", stream_ < 0 ? stream_ : 0);
+    dec_ = avcodec_alloc_context3(codec);
+    frame_ = av_frame_alloc();
+    pkt_ = av_packet_alloc();
+    if (!dec_ || !frame_ || !pkt_) return fail("out of memory", 0);
+    if ((rc = avcodec_parameters_to_context(dec_, fmt_->streams[stream_]->codecpar)) < 0 ||
+        (rc = avcodec_open2(dec_, codec, nullptr)) < 0)
+        return fail("cannot be decoded", rc);
+    return true;
+}
+
+int FfmpegReader::receive(LumaFrame& out, int64_t* pts_us) {
+    int rc = avcodec_receive_frame(dec_, frame_);
+    if (rc < 0) return rc;
+    sws_ = sws_getCachedContext(sws_, frame_->width, frame_->height, AVPixelFormat(frame_->format),
+                                LumaFrame::kWidth, LumaFrame::kHeight, AV_PIX_FMT_GRAY8, SWS_AREA, nullptr,
+                                nullptr, nullptr);
+    if (!sws_) {
+        av_frame_unref(frame_);
+        return AVERROR(EINVAL);
+    }
+    uint8_t* dst[4] = {out.y.data(), nullptr, nullptr, nullptr};
+    int dst_stride[4] = {LumaFrame::kWidth, 0, 0, 0};
+    sws_scale(sws_, frame_->data, frame_->linesize, 0, frame_->height, dst, dst_stride);
+    int64_t ts = frame_->best_effort_timestamp;
+    const AVStream* st = fmt_->streams[stream_];
+    if (ts == AV_NOPTS_VALUE) {
+        *pts_us = last_pts_us_ < 0 ? 0 : last_pts_us_ + frame_us();
+    } else {
+        int64_t start = st->start_time == AV_NOPTS_VALUE ? 0 : st->start_time;
+        *pts_us = av_rescale_q(ts - start, st->time_base, AVRational{1, 1000000});
+    }
+    last_pts_us_ = *pts_us;
+    av_frame_unref(frame_);
+    return 0;
+}
+
+int FfmpegReader::next(LumaFrame& out, int64_t* pts_us) {
+    for (;;) {
+        int rc = receive(out, pts_us);
+        if (rc == 0) return 1;
+        if (rc == AVERROR_EOF) return 0;
+        if (rc != AVERROR(EAGAIN)) return -1;
+        if (draining_) return 0;
+        rc = av_read_frame(fmt_, pkt_);
+        if (rc == AVERROR_EOF) {
+            draining_ = true;
+            avcodec_send_packet(dec_, nullptr);
+            continue;
+        }
+        if (rc < 0) return -1;
+        if (pkt_->stream_index == stream_) rc = avcodec_send_packet(dec_, pkt_);
+        av_packet_unref(pkt_);
+        if (rc < 0 && rc != AVERROR(EAGAIN)) return -1;
+    }
+}
+
+bool FfmpegReader::seek(int64_t us) {
+    const AVStream* st = fmt_->streams[stream_];
+    int64_t start = st->start_time == AV_NOPTS_VALUE ? 0 : st->start_time;
+    int64_t ts = start + av_rescale_q(us, AVRational{1, 1000000}, st->time_base);
+    if (av_seek_frame(fmt_, stream_, ts, AVSEEK_FLAG_BACKWARD) < 0) return false;
+    avcodec_flush_buffers(dec_);
+    draining_ = false;
+    last_pts_us_ = -1;
+    return true;
+}
+
+int64_t FfmpegReader::frame_us() const {
+    AVRational rate = fmt_->streams[stream_]->avg_frame_rate;
+    if (rate.num <= 0 || rate.den <= 0) rate = fmt_->streams[stream_]->r_frame_rate;
+    if (rate.num <= 0 || rate.den <= 0) return 40000;
+    return std::max<int64_t>(1, av_rescale(1000000, rate.den, rate.num));
+}
+
+std::string FfmpegReader::format_name() const { return fmt_ && fmt_->iformat ? fmt_->iformat->name : ""; }
+
+}  // namespace pc
