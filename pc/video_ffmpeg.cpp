@@ -55,7 +55,17 @@ bool FfmpegReader::open(const std::string& url, const char* format, std::string*
     if (!fmt_) return fail("out of memory", 0);
     fmt_->interrupt_callback.callback = interrupted;
     fmt_->interrupt_callback.opaque = &stop_;
-    int rc = avformat_open_input(&fmt_, url.c_str(), input, nullptr);
+    // A file name is a file name: no network or other protocol behind a
+    // prefix, no numbered-sequence pattern in it.
+    AVDictionary* options = nullptr;
+    std::string target = url;
+    if (!input) {
+        target = "file:" + url;
+        av_dict_set(&options, "protocol_whitelist", "file", 0);
+        av_dict_set(&options, "pattern_type", "none", 0);
+    }
+    int rc = avformat_open_input(&fmt_, target.c_str(), input, &options);
+    av_dict_free(&options);
     if (rc < 0) return fail("cannot be opened", rc);
     if ((rc = avformat_find_stream_info(fmt_, nullptr)) < 0) return fail("unreadable", rc);
     const AVCodec* codec = nullptr;

@@ -22,7 +22,8 @@ public:
     FfmpegReader(const FfmpegReader&) = delete;
     FfmpegReader& operator=(const FfmpegReader&) = delete;
 
-    // format: an input format to use ("video4linux2"), or null to probe.
+    // A file (format null: FFmpeg finds out what it holds), or a device
+    // through the named input format ("video4linux2").
     bool open(const std::string& url, const char* format, std::string* why);
     // The next picture and its time from the stream's start: 1, 0 at the
     // end of the stream, -1 on an error.

@@ -311,9 +311,10 @@ TEST(CardSource, FolderGivesOnePictureAGrabInNameOrder) {
 
 TEST(CardSource, StillPictureThroughFfmpeg) {
     TempFolder dir("pgm");
-    ASSERT_TRUE(testsupport::write_flat_pgm(dir.file("grey.pgm"), 40, 25, 96));
+    // The name is taken as it stands, not as a numbered sequence.
+    ASSERT_TRUE(testsupport::write_flat_pgm(dir.file("grey%03d.pgm"), 40, 25, 96));
     std::string why;
-    auto source = pc::open_video_source(dir.file("grey.pgm"), &why);
+    auto source = pc::open_video_source(dir.file("grey%03d.pgm"), &why);
     ASSERT_TRUE(source->signal()) << why;
     pc::LumaFrame f;
     ASSERT_TRUE(source->picture(0, true, f));

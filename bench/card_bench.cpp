@@ -1,0 +1,43 @@
+// One grab from the test scene into display memory: the synchronisation
+// and acquisition on the virtual clock, then the read-out at each depth.
+#include <benchmark/benchmark.h>
+
+#include "digitizer/card/card.h"
+#include "digitizer/digitizer.h"
+#include "gfx/bitmap.h"
+#include "pc/machine.h"
+#include "pc/pc.h"
+
+namespace {
+
+struct CardMachine {
+    pc::Machine m;
+    CardMachine() : m([] {
+        pc::Config c;
+        c.headless = true;
+        return c;
+    }()) {
+        pc::bind(&m);
+        pc::REGS r{};
+        r.h.al = 0x0D;
+        pc::int86(0x10, &r, &r);
+        card_state_init();
+    }
+    ~CardMachine() { pc::bind(nullptr); }
+};
+
+void BM_GrabIntoDisplay(benchmark::State& state) {
+    CardMachine machine;
+    if (digitizer_make_ready() != kDigitizerReady) {
+        state.SkipWithError("no card");
+        return;
+    }
+    uint8_t depth = uint8_t(state.range(0));
+    for (auto _ : state) {
+        if (!digitizer_grab(7)) state.SkipWithError("no picture");
+        digitizer_read_planes(gfx_page_address(1), depth);
+    }
+}
+BENCHMARK(BM_GrabIntoDisplay)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
