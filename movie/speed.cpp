@@ -5,7 +5,6 @@
 
 uint16_t speedPosition = 32767;
 float speed = 1.0f;
-uint16_t playerKnob = 32768;
 
 namespace {
 

@@ -11,3 +11,7 @@ extern Window* editorPanel;    // the tool panel over its bottom rows
 // Set while the editor's file requester is up for clip and background
 // files: an alert then gives the screen back to the editor's picture.
 extern uint16_t editorFileDialog;
+
+// Set by the editor when it asks for its frames to be played: the player
+// then leaves the main screen alone, since the editor opens again.
+extern uint16_t replayRequested;

@@ -66,6 +66,18 @@ STOPMO_PICTURE(QuestionMark);
 STOPMO_PICTURE(Tick);
 STOPMO_PICTURE(Cross);
 
+// The player panel's own buttons, drawn like the transport buttons (colours
+// 4 and 5): exit 23 x 24, and the faster and slower notches, 32 x 33.
+STOPMO_PICTURE(PlayerExit);
+STOPMO_PICTURE(PlayerFaster);
+STOPMO_PICTURE(PlayerSlower);
+// Its speed slider's knob, 12 x 16, and the face toggle's two pictures,
+// 35 x 34, three planes: the dial leads to the speed face, the film strip
+// back to the transport face.
+STOPMO_PICTURE(PlayerKnob);
+STOPMO_PICTURE(FaceSpeedDial);
+STOPMO_PICTURE(FaceFilm);
+
 // The file requester: scroll arrows 14 x 13, cancel 24 x 25, save and load
 // 21 x 23, the drive button 46 x 37 and the folder beside them, 48 x 41;
 // three planes.

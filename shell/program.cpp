@@ -13,6 +13,7 @@
 #include "movie/working_palette.h"
 #include "paint/editor_buffers.h"
 #include "pc/pc.h"
+#include "player/player.h"
 #include "shell/alerts.h"
 #include "shell/exit.h"
 #include "shell/frame_screen.h"
@@ -52,6 +53,7 @@ void program_main() {
     ptr_init();
     sheet_init();
     speed_init();
+    player_init();
 
     DisplayInfo info;
     gfx_get_display_info(&info);
@@ -91,6 +93,7 @@ void program_main() {
         frame_screen_close();
         exit_program(2);
     }
+    player_panel_decorate();
 
     exit_level = 3;
     refresh_picture_header();

@@ -1,0 +1,183 @@
+// The player's control panel: its two faces of gadgets, the counters and
+// the fixed outlines. The panel is drawn in the working palette's frame
+// colours, since it shares the display with the frames.
+#include <cstdio>
+#include <cstring>
+
+#include "movie/sheet.h"
+#include "movie/speed.h"
+#include "player/player.h"
+#include "player/player_controls.h"
+#include "shell/list_display.h"
+#include "shell/main_layout.h"
+#include "shell/panels.h"
+#include "shell/pictures.h"
+#include "ui/gadget.h"
+#include "ui/pointer.h"
+#include "ui/window.h"
+
+namespace {
+
+constexpr Image picture(int16_t left, int16_t top, int16_t width, int16_t height, int16_t depth,
+                        const uint16_t* data, uint8_t pick, uint8_t onOff) {
+    return Image{left, top, width, height, depth, data, pick, onOff, nullptr};
+}
+#define PICTURE(name, left, top) \
+    picture(left, top, k##name##Width, k##name##Height, k##name##Depth, k##name##Data, k##name##PlanePick, \
+            k##name##PlaneOnOff)
+
+// The transport buttons are the main screen's pictures.
+const Image playLooped = PICTURE(PlayLooped, 0, 0);
+const Image stepForward = PICTURE(StepForward, 0, 0);
+const Image stepBack = PICTURE(StepBack, 0, 0);
+const Image fastForward = PICTURE(FastForward, 0, 0);
+const Image playOnce = PICTURE(Play, 0, 0);
+const Image stop = PICTURE(Stop, 0, 0);
+const Image rewind = PICTURE(Rewind, 0, 0);
+const Image exitButton = PICTURE(PlayerExit, 0, 0);
+const Image faster = PICTURE(PlayerFaster, 0, 0);
+const Image slower = PICTURE(PlayerSlower, 0, 0);
+const Image knob = PICTURE(PlayerKnob, 0, 0);
+// The toggle's pictures sit inside its black box.
+const Image transportFaceImage = PICTURE(FaceSpeedDial, 2, 2);
+const Image speedFaceImage = PICTURE(FaceFilm, 2, 2);
+
+#undef PICTURE
+
+// Solid boxes: no data, every plane takes its on/off bit.
+constexpr Image solid(int16_t width, int16_t height, uint8_t colour) {
+    return Image{0, 0, width, height, 3, nullptr, 0, colour, nullptr};
+}
+const Image counterBox = solid(32, 9, 0);
+const Image toggleBox = solid(39, 38, 1);
+
+constexpr int16_t kFaceX0 = 82, kFaceY0 = 5, kFaceX1 = 284, kFaceY1 = 38;
+constexpr int16_t kToggleX = 2, kToggleY = 3;
+constexpr int16_t kCounterX = 44, kFrameCounterY = 11, kExposureCounterY = 24;
+constexpr int16_t kCounterTextX = 49;
+constexpr uint8_t kCounterPen = 1, kSharedTextPen = 5;
+
+// The slider's outline on the speed face: 126 x 18 round the slider.
+const int16_t sliderOutlinePoints[] = {0, 0, 125, 0, 125, 17, 0, 17, 0, 0};
+const Border sliderOutline{121, 12, 1, 0, 0, 5, sliderOutlinePoints, nullptr};
+
+// The fixed outlines: round the whole panel, a shadow under and right of
+// the face toggle's box, and a frame round each counter.
+const int16_t panelPoints[] = {0, 0, 319, 0, 319, 41, 0, 41, 0, 0};
+const int16_t toggleShadowPoints[] = {34, 0, 34, 36, -3, 36};
+const int16_t counterPoints[] = {0, 0, 33, 0, 33, 10, 0, 10, 0, 0};
+const Border exposureFrame{43, 23, 1, 0, 0, 5, counterPoints, nullptr};
+const Border frameFrame{43, 10, 1, 0, 0, 5, counterPoints, &exposureFrame};
+const Border toggleShadow{7, 5, 6, 0, 0, 3, toggleShadowPoints, &frameFrame};
+const Border panelOutline{0, 1, 1, 0, 0, 5, panelPoints, &toggleShadow};
+
+// The slider's knob is 12 of its 124 pixels wide.
+constexpr uint16_t kKnobBody = 6343;
+PropState sliderState{kPropHoriz | kPropNoBorder, 32768, 0, kKnobBody, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+
+constexpr uint16_t kButtonFlags = kGadgetImageRender | kHighlightComplement;
+
+constexpr Gadget button(int16_t left, int16_t top, int16_t width, int16_t height, const Image* image, uint16_t id) {
+    return Gadget{nullptr, left, top, width, height, kButtonFlags, kActivateOnRelease, kGadgetButton,
+                  image,   nullptr, nullptr, 0, nullptr, id, nullptr};
+}
+
+// Both faces' lists end in the exit button and the face toggle.
+Gadget toggleGadget = button(kToggleX, kToggleY, 39, 38, &transportFaceImage, kFaceToggle);
+Gadget exitGadget = button(288, 9, 23, 24, &exitButton, kPlayerExit);
+Gadget rewindGadget = button(85, 9, 23, 24, &rewind, kRewind);
+Gadget stopGadget = button(114, 9, 23, 24, &stop, kStop);
+Gadget playOnceGadget = button(143, 9, 23, 24, &playOnce, kPlayOnce);
+Gadget fastForwardGadget = button(172, 9, 23, 24, &fastForward, kFastForward);
+Gadget stepBackGadget = button(230, 9, 23, 24, &stepBack, kStepBack);
+Gadget stepForwardGadget = button(259, 9, 23, 24, &stepForward, kStepForward);
+Gadget playLoopedGadget = button(201, 9, 23, 24, &playLooped, kPlayLooped);
+Gadget slowerGadget = button(85, 6, 32, 33, &slower, kSlower);
+Gadget sliderGadget{nullptr, 122, 13, 124, 16, kGadgetImageRender | kHighlightNone, kActivateOnPress, kGadgetProp,
+                    &knob,   nullptr, nullptr, 0, &sliderState, kPlayerSlider, nullptr};
+Gadget fasterGadget = button(253, 6, 32, 33, &faster, kFaster);
+
+// Transport face: 0, 1, 5, 2, 17, 4, 6, then the shared 11, 10.
+Gadget* const transportList[] = {&playLoopedGadget, &stepForwardGadget, &stepBackGadget, &fastForwardGadget,
+                                 &playOnceGadget,   &stopGadget,        &rewindGadget,   &exitGadget,
+                                 &toggleGadget};
+// Speed face: 7, 8, 9, then the shared 11, 10.
+Gadget* const speedList[] = {&fasterGadget, &sliderGadget, &slowerGadget, &exitGadget, &toggleGadget};
+
+template <size_t N>
+Gadget* link(Gadget* const (&list)[N]) {
+    for (size_t i = 0; i + 1 < N; ++i) list[i]->next = list[i + 1];
+    list[N - 1]->next = nullptr;
+    return list[0];
+}
+
+Gadget* transport_gadgets() { return link(transportList); }
+Gadget* speed_gadgets() { return link(speedList); }
+
+// The entry at a position; past the last entry every position is blank.
+uint16_t entry_at(int16_t pos) {
+    return pos >= 0 && pos < int16_t(exposureSheet.count) ? exposureSheet.entries[pos] : 0;
+}
+
+void counter_text(const char* text, int16_t x, int16_t y) {
+    std::memcpy(rowText[kNumberLabel], text, 4);
+    draw_text_labels(playerPanel, &rowLabels[kNumberLabel], x, y);
+}
+
+}  // namespace
+
+uint16_t& playerKnob = sliderState.horizPot;
+
+Gadget* player_gadget(uint16_t id) {
+    for (Gadget* g : transportList)
+        if (g->id == id) return g;
+    for (Gadget* g : speedList)
+        if (g->id == id) return g;
+    return nullptr;
+}
+
+void draw_player_counters() {
+    ptr_hide();
+    auto pos = int16_t(play_position);
+    rowLabels[kNumberLabel].frontPen = kCounterPen;
+
+    draw_image(playerPanel, &counterBox, kCounterX, kFrameCounterY);
+    char text[8];
+    std::snprintf(text, sizeof text, "%d", int(entry_at(pos)));
+    counter_text(text, int16_t(kCounterTextX + (3 - int16_t(std::strlen(text))) * 8), kFrameCounterY);
+
+    draw_image(playerPanel, &counterBox, kCounterX, kExposureCounterY);
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%d", pos + 1);
+    char padded[4] = "000";
+    size_t n = std::strlen(digits);
+    if (n <= 3) std::memcpy(padded + 3 - n, digits, n);
+    counter_text(padded, kCounterTextX, kExposureCounterY);
+
+    rowLabels[kNumberLabel].frontPen = kSharedTextPen;
+    ptr_show();
+}
+
+void set_player_face(uint16_t face) {
+    ptr_hide();
+    win_set_pen(playerPanel, 0);
+    win_fill_rect(playerPanel, kFaceX0, kFaceY0, kFaceX1, kFaceY1);
+    draw_image(playerPanel, &toggleBox, kToggleX, kToggleY);
+    if (face == kSpeedFace) {
+        draw_border(playerPanel, &sliderOutline, 0, 0);
+        toggleGadget.render = &speedFaceImage;
+        playerPanel->gadgets = speed_gadgets();
+        prop_modify(&sliderGadget, playerPanel, nullptr, kPropHoriz | kPropNoBorder, playerKnob, 0, 0, 0, 1);
+    } else {
+        toggleGadget.render = &transportFaceImage;
+        playerPanel->gadgets = transport_gadgets();
+    }
+    gad_refresh(playerPanel->gadgets, playerPanel, nullptr, -1);
+    ptr_show();
+}
+
+void player_panel_decorate() {
+    ptr_hide();
+    draw_border(playerPanel, &panelOutline, 0, 0);
+    ptr_show();
+}
