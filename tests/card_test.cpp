@@ -3,6 +3,7 @@
 // on the virtual clock, detection, the control word, acquisition of known
 // pictures into display planes, and the video sources behind the card.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
