@@ -26,14 +26,19 @@ constexpr Image picture(int16_t left, int16_t top, int16_t width, int16_t height
     picture(left, top, k##name##Width, k##name##Height, k##name##Depth, k##name##Data, k##name##PlanePick, \
             k##name##PlaneOnOff)
 
-// The transport buttons are the main screen's pictures.
-const Image playLooped = PICTURE(PlayLooped, 0, 0);
-const Image stepForward = PICTURE(StepForward, 0, 0);
-const Image stepBack = PICTURE(StepBack, 0, 0);
-const Image fastForward = PICTURE(FastForward, 0, 0);
-const Image playOnce = PICTURE(Play, 0, 0);
-const Image stop = PICTURE(Stop, 0, 0);
-const Image rewind = PICTURE(Rewind, 0, 0);
+// The panel shows in the movie's own frame colours, of which only 0 and 1
+// are sure to differ; every picture here is drawn in those two. The
+// transport buttons are the main screen's pictures in that pair.
+#define TWO_COLOUR(name) \
+    picture(0, 0, k##name##Width, k##name##Height, k##name##Depth, k##name##Data, k##name##PlanePick, 0)
+const Image playLooped = TWO_COLOUR(PlayLooped);
+const Image stepForward = TWO_COLOUR(StepForward);
+const Image stepBack = TWO_COLOUR(StepBack);
+const Image fastForward = TWO_COLOUR(FastForward);
+const Image playOnce = TWO_COLOUR(Play);
+const Image stop = TWO_COLOUR(Stop);
+const Image rewind = TWO_COLOUR(Rewind);
+#undef TWO_COLOUR
 const Image exitButton = PICTURE(PlayerExit, 0, 0);
 const Image faster = PICTURE(PlayerFaster, 0, 0);
 const Image slower = PICTURE(PlayerSlower, 0, 0);

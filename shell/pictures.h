@@ -66,14 +66,14 @@ STOPMO_PICTURE(QuestionMark);
 STOPMO_PICTURE(Tick);
 STOPMO_PICTURE(Cross);
 
-// The player panel's own buttons, drawn like the transport buttons (colours
-// 4 and 5): exit 23 x 24, and the faster and slower notches, 32 x 33.
+// The player panel's own pictures, in colours 0 and 1 only (the panel
+// shows in the movie's frame colours): exit 23 x 24, the faster and slower
+// notches 32 x 33, the speed slider's knob 12 x 16, and the face toggle's
+// two, 35 x 34: the dial leads to the speed face, the film strip back to
+// the transport face.
 STOPMO_PICTURE(PlayerExit);
 STOPMO_PICTURE(PlayerFaster);
 STOPMO_PICTURE(PlayerSlower);
-// Its speed slider's knob, 12 x 16, and the face toggle's two pictures,
-// 35 x 34, three planes: the dial leads to the speed face, the film strip
-// back to the transport face.
 STOPMO_PICTURE(PlayerKnob);
 STOPMO_PICTURE(FaceSpeedDial);
 STOPMO_PICTURE(FaceFilm);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ems/ems.h"
 #include "gfx/bitmap.h"
 #include "gfx/draw.h"
 #include "gfx/storage.h"
@@ -197,6 +198,8 @@ protected:
         player_panel_decorate();
         ASSERT_TRUE(main_window_open());
         ASSERT_TRUE(editor_buffers_alloc());
+        // Frames go to expanded memory, as on the default machine.
+        ASSERT_GT(ems_init(), 0);
         std::memset(backgroundBuffer, 0, 3 * kPlaneBytes);
         replayRequested = 0;
         playing = 0;
@@ -210,6 +213,7 @@ protected:
         panels_close();
         frame_screen_close();
         frame_store_release();
+        if (emsPageCount != kEmsNoPool) ems_shutdown();
         editor_buffers_free();
         MachineTest::TearDown();
     }
