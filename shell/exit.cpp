@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "files/requester_state.h"
+#include "ems/ems.h"
 #include "gfx/display.h"
 #include "movie/frame_store.h"
 #include "paint/editor_buffers.h"
@@ -66,5 +67,6 @@ void exit_program(int16_t level) {
         snprintf(line, sizeof line, "**** Exit level : %d\n", level);
         pc::dos_puts(line);
     }
+    if (emsPageCount != kEmsNoPool) ems_shutdown();
     pc::power_off(0);
 }

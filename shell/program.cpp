@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ems/ems.h"
 #include "gfx/display.h"
 #include "gfx/planes.h"
 #include "files/requester_state.h"
@@ -54,6 +55,7 @@ void program_main() {
     sheet_init();
     speed_init();
     player_init();
+    emsPageCount = kEmsNoPool;
 
     DisplayInfo info;
     gfx_get_display_info(&info);
@@ -116,6 +118,8 @@ void program_main() {
     // The arrow, until the main screen's pictures bring their own.
     ptr_set_image(&kArrowImage, 0, 0);
     ptr_show();
+    // Without expanded memory every frame goes to ordinary memory.
+    ems_init();
 
     pc::dos_set_ctrlbreak(on_ctrl_break);
     pc::dos_set_critical_error(on_critical_error);

@@ -9,6 +9,7 @@
 #include "pc/machine.h"
 #include "shell/program.h"
 #include "shell/startup.h"
+#include "support/script_user.h"
 
 namespace {
 
@@ -144,6 +145,50 @@ TEST_F(StartupTest, TheTitleWaitsThreeSecondsOfMachineTime) {
     }
     EXPECT_GE(m.clock.now_us(), 3000000u);
     EXPECT_LT(m.clock.now_us(), 3300000u);
+    pc::bind(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Handles the expanded-memory manager has given out right now.
+uint16_t ems_handles_in_use() {
+    pc::REGS r{};
+    r.h.ah = 0x4B;
+    pc::int86(0x67, &r, &r);
+    return r.x.bx;
+}
+
+struct PoolWatcher : testsupport::ScriptUser {
+    uint16_t during = 0xFFFF;
+    void on_poll(pc::Machine& m) override {
+        if (during == 0xFFFF) during = ems_handles_in_use();
+        ScriptUser::on_poll(m);
+    }
+};
+
+TEST_F(StartupTest, ThePoolIsTakenAtStartAndGivenBackAtExit) {
+    write_title(64768);
+    pc::Config cfg = config();
+    cfg.headless = true;
+    pc::Machine m(cfg);
+    m.set_echo_console(false);
+    pc::bind(&m);
+    PoolWatcher user;
+    user.play("wait 2\nclick 280 90\nclick 191 124\n");  // the exit door, then yes
+    m.set_frontend(&user);
+    int code = -1;
+    try {
+        program_main();
+    } catch (const pc::Halt& h) {
+        code = h.code;
+    }
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(user.during, 1);
+    EXPECT_EQ(ems_handles_in_use(), 0);
+    EXPECT_EQ(m.console_text(), "GoodBye !!\n");
+    m.set_frontend(nullptr);
     pc::bind(nullptr);
 }
 
