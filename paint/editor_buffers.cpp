@@ -5,6 +5,7 @@
 
 uint8_t* backgroundBuffer = nullptr;
 uint8_t* lineScratch = nullptr;
+uint16_t backgroundMode = 1;
 
 namespace {
 
@@ -19,6 +20,7 @@ void give_back(uint8_t*& buffer) {
 }  // namespace
 
 int editor_buffers_alloc() {
+    backgroundMode = 1;
     backgroundBuffer = static_cast<uint8_t*>(pc::dos_farmalloc(frameSize));
     if (!backgroundBuffer) return 0;
     lineScratch = static_cast<uint8_t*>(pc::dos_farmalloc(three_planes()));

@@ -7,6 +7,10 @@
 extern uint8_t* backgroundBuffer;
 // Line-test mode's three one-plane scratch images, laid out the same way.
 extern uint8_t* lineScratch;
+// 1 while the capture screen and the editor work on the background, 0 on
+// frames; each opens in the mode the last use of either left. The editor's
+// set-up starts it at 1.
+extern uint16_t backgroundMode;
 
 // Takes both buffers from the far heap (a frame's planes, three planes);
 // 0 when memory runs short. Start-up clears the background afterwards.

@@ -3,5 +3,4 @@
 // makes its calls here when its screen arrives, and this file goes.
 #include "shell/main_entries.h"
 
-void main_enter_capture(Gadget*) {}
 void main_enter_paint_editor(uint16_t, int16_t, int16_t) {}

@@ -78,6 +78,22 @@ STOPMO_PICTURE(PlayerKnob);
 STOPMO_PICTURE(FaceSpeedDial);
 STOPMO_PICTURE(FaceFilm);
 
+// The capture panel, three planes: grab, take, exit and the mode toggle's
+// two faces (film strip for frames, landscape for the background), 23 x 24,
+// and the level buttons, 13 x 13, in colours 4 and 5 like the transport
+// buttons; the level slider's knob, 8 x 11, and the bright and dark marks
+// under the level buttons, 13 x 11, on the panel's colour 3.
+STOPMO_PICTURE(CaptureGrab);
+STOPMO_PICTURE(CaptureTake);
+STOPMO_PICTURE(CaptureExit);
+STOPMO_PICTURE(CaptureModeFrame);
+STOPMO_PICTURE(CaptureModeBackground);
+STOPMO_PICTURE(LevelUp);
+STOPMO_PICTURE(LevelDown);
+STOPMO_PICTURE(LevelKnob);
+STOPMO_PICTURE(Bright);
+STOPMO_PICTURE(Dark);
+
 // The file requester: scroll arrows 14 x 13, cancel 24 x 25, save and load
 // 21 x 23, the drive button 46 x 37 and the folder beside them, 48 x 41;
 // three planes.

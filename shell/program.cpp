@@ -14,6 +14,7 @@
 #include "movie/working_palette.h"
 #include "paint/editor_buffers.h"
 #include "pc/pc.h"
+#include "player/capture.h"
 #include "player/player.h"
 #include "shell/alerts.h"
 #include "shell/exit.h"
@@ -55,6 +56,7 @@ void program_main() {
     sheet_init();
     speed_init();
     player_init();
+    capture_init();
     emsPageCount = kEmsNoPool;
 
     DisplayInfo info;
@@ -95,6 +97,7 @@ void program_main() {
         frame_screen_close();
         exit_program(2);
     }
+    capture_panel_decorate();
     player_panel_decorate();
 
     exit_level = 3;
