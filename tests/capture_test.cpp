@@ -1,0 +1,293 @@
+// The capture screen: takes into new frames and over existing ones, the
+// sheet's end, background takes, what a grab puts on the frame screen at
+// each depth, and the walk along the sheet. Each run is the screen entered
+// from the main screen's capture gadget, driven by a script at its polls,
+// with a picture file as the card's camera: black on the left half, white
+// on the right.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <unistd.h>
+#include <string>
+#include <vector>
+
+#include "gfx/bitmap.h"
+#include "gfx/draw.h"
+#include "gfx/planes.h"
+#include "gfx/storage.h"
+#include "gfx/vmem.h"
+#include "movie/frame_store.h"
+#include "movie/frame_table.h"
+#include "movie/sheet.h"
+#include "movie/speed.h"
+#include "movie/working_palette.h"
+#include "paint/editor_buffers.h"
+#include "player/capture.h"
+#include "player/player.h"
+#include "shell/alerts.h"
+#include "shell/frame_screen.h"
+#include "shell/geometry.h"
+#include "shell/list_display.h"
+#include "shell/main_entries.h"
+#include "shell/main_layout.h"
+#include "shell/main_loop.h"
+#include "shell/main_window.h"
+#include "shell/panels.h"
+#include "support/machine_fixture.h"
+#include "support/script_user.h"
+#include "support/video_fixture.h"
+#include "ui/input.h"
+#include "ui/pointer.h"
+#include "ui/window.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kSplit = 157;
+
+// Made once a process (tests may run in processes side by side) and
+// removed when it ends.
+struct CameraPicture {
+    std::string path =
+        (fs::temp_directory_path() / ("capture_test_" + std::to_string(::getpid()) + ".png")).string();
+    CameraPicture() {
+        testsupport::write_grey_png(path, 320, 200, [](int x, int) { return uint8_t(x < 160 ? 0 : 255); });
+    }
+    ~CameraPicture() { fs::remove(path); }
+};
+
+std::string camera_picture() {
+    static const CameraPicture picture;
+    return picture.path;
+}
+
+// A click on the panel at (x, y) of the strip: a move to a screen row below
+// the split line first brings the pointer into the strip.
+std::string panel_click(int x, int y) {
+    return "move " + std::to_string(x) + " " + std::to_string(kSplit + y) + "\nclick " + std::to_string(x) + " " +
+           std::to_string(y) + "\n";
+}
+const std::string kNext = panel_click(206, 22);
+const std::string kPrevious = panel_click(147, 22);
+const std::string kExit = panel_click(294, 21);
+const std::string kTake = panel_click(265, 21);
+const std::string kGrab = panel_click(236, 21);
+const std::string kMode = panel_click(119, 21);
+const std::string kFourGreys = panel_click(50, 30);
+const std::string kAlertOk = panel_click(162, 30);
+
+pc::Config camera_config() {
+    pc::Config c = testsupport::headless_config();
+    c.camera = camera_picture();
+    return c;
+}
+
+class CaptureTest : public testsupport::MachineTest {
+protected:
+    CaptureTest() : MachineTest(camera_config()) {}
+
+    void SetUp() override {
+        MachineTest::SetUp();
+        // The program's start-up, as far as the capture screen needs it.
+        vmem_init();
+        ptr_init();
+        ASSERT_EQ(input_init(), 1);
+        ptr_hide();
+        win_init();
+        working_palette_init();
+        geometry_init();
+        sheet_init();
+        speed_init();
+        player_init();
+        capture_init();
+        gadgets_shift_up();
+        list_rows_init();
+        frame_records_init();
+        ASSERT_TRUE(frame_store_init());
+        ASSERT_TRUE(frame_screen_open());
+        ASSERT_TRUE(panels_open());
+        capture_panel_decorate();
+        ASSERT_TRUE(main_window_open());
+        ASSERT_TRUE(editor_buffers_alloc());
+        std::memset(backgroundBuffer, 0, 3 * kPlaneBytes);
+        alerts_init();
+        movieInUse = 0;
+        main_screen_draw();
+        ptr_show();
+        m.set_frontend(&user);
+    }
+    void TearDown() override {
+        m.set_frontend(nullptr);
+        main_window_close();
+        panels_close();
+        frame_screen_close();
+        frame_store_release();
+        editor_buffers_free();
+        MachineTest::TearDown();
+    }
+
+    // A sheet of these entries, each frame given a store, the position on
+    // exposure `at`.
+    void movie(const std::vector<uint16_t>& frames, uint16_t at) {
+        ExposureSheet& s = exposureSheet;
+        for (uint16_t f : frames) {
+            s.entries[s.count++] = f;
+            if (f == 0) continue;
+            if (f > s.highestFrame) s.highestFrame = f;
+            FrameRecord& r = frameTable[f];
+            if (r.useCount++ != 0) continue;
+            StorageMethod* method = storage_new(kFrameStoreBytes);
+            ASSERT_NE(method, nullptr);
+            r.method = method;
+            r.data = method->buffer;
+            r.mask = r.data ? reinterpret_cast<uintptr_t>(r.data + frameSize) : kMaskInPair;
+            r.size = method->store(&framePages[kPicturePage], &r.data, frameSize, &r.mask, method->page);
+        }
+        s.top = at;
+        s.row = 0;
+    }
+
+    // The screen entered as the main screen enters it, on the script's input.
+    // mode -1 keeps the mode the last run left.
+    void run(const std::string& script, int mode) {
+        if (mode >= 0) backgroundMode = uint16_t(mode);
+        user.play(script + kExit);
+        EXPECT_NO_THROW(main_enter_capture(main_gadget(kCaptureGadgetId)));
+    }
+
+    uint16_t page0_base() const { return uint16_t((framePages[0].planes[0].seg - 0xA000) << 4); }
+    uint8_t page0_pixel(int x, int y) const { return pixel(page0_base(), x, y); }
+
+    testsupport::ScriptUser user;
+};
+
+TEST_F(CaptureTest, TakesMakeNewFramesOrRetakeTheOneNamed) {
+    struct Case {
+        const char* what;
+        std::vector<uint16_t> sheet;
+        uint16_t at;
+        std::vector<uint16_t> want;
+        uint16_t highest;
+        bool made;
+    } cases[] = {
+        {"at the append place", {}, 0, {1}, 1, true},
+        {"after frames", {2, 3}, 2, {2, 3, 4}, 4, true},
+        {"on a blank entry", {3, 0, 3}, 1, {3, 4, 3}, 4, true},
+        {"on a frame", {2, 3}, 1, {2, 3}, 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        movie(c.sheet, c.at);
+        uint16_t usesBefore = frameTable[3].useCount;
+        run(kGrab + kTake, 0);
+        const ExposureSheet& s = exposureSheet;
+        EXPECT_EQ(std::vector<uint16_t>(s.entries, s.entries + s.count), c.want);
+        EXPECT_EQ(s.highestFrame, c.highest);
+        uint16_t taken = c.want[c.at];
+        if (c.made) EXPECT_EQ(frameTable[taken].useCount, 1);
+        EXPECT_EQ(frameTable[3].useCount, usesBefore);
+        // The take holds the grab: black (colour 1 at one plane) on the left.
+        FrameRecord& r = frameTable[taken];
+        ASSERT_NE(r.method, nullptr);
+        BitMap* page = &framePages[kPicturePage];
+        gfx_clear_planes(page->planes[0], kPlaneBytes, 0, 0x0F);
+        r.method->showAlone(page, &r.data, r.method->page);
+        uint16_t base = uint16_t((page->planes[0].seg - 0xA000) << 4);
+        EXPECT_EQ(pixel(base, 10, 100), 1);
+        EXPECT_EQ(pixel(base, 300, 100), 0);
+        // The main list is back where it was.
+        EXPECT_EQ(s.top, c.at);
+        EXPECT_EQ(s.row, 0);
+    }
+}
+
+TEST_F(CaptureTest, AFullSheetRefusesTheTakeWithTheOverflowAlert) {
+    std::vector<uint16_t> full(kSheetEntries, 1);
+    movie(full, kSheetEntries);
+    run(kTake + kAlertOk, 0);
+    EXPECT_TRUE(m.log.contains("alert 2"));
+    EXPECT_EQ(exposureSheet.count, kSheetEntries);
+    EXPECT_EQ(exposureSheet.highestFrame, 1);
+}
+
+TEST_F(CaptureTest, ABackgroundTakeFillsTheBackgroundWithTheGrab) {
+    run(kGrab + kTake, 1);
+    // Eight greys: black is colour 7, every plane set, on the left half.
+    for (int p = 0; p < 3; ++p) {
+        SCOPED_TRACE(p);
+        const uint8_t* plane = backgroundBuffer + kPlaneBytes * p;
+        EXPECT_EQ(plane[100 * 40 + 2], 0xFF);
+        EXPECT_EQ(plane[100 * 40 + 30], 0x00);
+    }
+    EXPECT_EQ(movieInUse, 1);
+    EXPECT_EQ(workingPalette[8].red, 0x3C);
+    EXPECT_EQ(workingPalette[15].red, 0x00);
+    EXPECT_EQ(backgroundMode, 1);
+    EXPECT_EQ(capture_depth, 3);
+}
+
+TEST_F(CaptureTest, AGrabShowsThePictureInThePlanesOfItsDepth) {
+    struct Case {
+        const char* what;
+        uint16_t mode;
+        std::string script;
+        uint8_t black;
+    } cases[] = {
+        {"frames, one plane", 0, kGrab, 8 | 1},
+        {"background, eight greys", 1, kGrab, 8 | 7},
+        {"background, four greys", 1, kFourGreys, 8 | 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Leaving leaves the frame page as the last grab made it.
+        run(c.script, c.mode);
+        EXPECT_EQ(page0_pixel(10, 50), c.black);
+        EXPECT_EQ(page0_pixel(300, 50), 8);
+    }
+}
+
+TEST_F(CaptureTest, NextAndPreviousSkipRunsOfOneFrame) {
+    struct Case {
+        const char* what;
+        uint16_t at;
+        std::string script;
+        uint16_t want;
+    } cases[] = {
+        {"next from the first 5 reaches the 6", 0, kNext, 3},
+        {"previous from the 6 reaches the last 5", 3, kPrevious, 2},
+        {"next on the last goes to the append place", 3, kNext, 4},
+        {"next at the append place goes to the first", 4, kNext, 0},
+        {"previous on the first goes to the append place", 0, kPrevious, 4},
+        {"the mode toggle lands on the run's first exposure", 2, kMode + kMode, 0},
+    };
+    movie({5, 5, 5, 6}, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        exposureSheet.top = c.at;
+        run(c.script, 0);
+        EXPECT_EQ(capture_position, c.want);
+    }
+    EXPECT_EQ(exposureSheet.count, 4);
+}
+
+TEST_F(CaptureTest, LevelButtonsStopAtTheEndsAndTheScreenReopensInItsMode) {
+    capture_level = 0;
+    run(panel_click(87, 14), 1);
+    EXPECT_EQ(capture_level, 0);
+    EXPECT_EQ(capture_slider_value, 0x7FFF + 0x1111);
+    run(panel_click(14, 14) + kMode, -1);
+    EXPECT_EQ(capture_level, 1);
+    EXPECT_EQ(capture_slider_value, 0x7FFF);
+    // Left in frame mode, it opens in frame mode: the grab has one plane.
+    EXPECT_EQ(backgroundMode, 0);
+    EXPECT_EQ(capture_depth, 3);
+    run(kGrab, -1);
+    EXPECT_EQ(backgroundMode, 0);
+    EXPECT_EQ(page0_pixel(10, 50), 8 | 1);
+}
+
+}  // namespace
