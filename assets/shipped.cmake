@@ -2,6 +2,7 @@
 # One line per file: its DOS name, the built file, the target that builds it.
 set(SHIPPED
   STPXT.PIC  ${GEN}/stpxt.pic  title_picture
+  K_CARD.DRV ${GEN}/k_card.drv driver_image
 )
 
 add_executable(embed_shipped ${CMAKE_CURRENT_LIST_DIR}/embed.cpp)

@@ -6,7 +6,7 @@ namespace pc {
 
 Machine::Machine(const Config& config)
     : config_(config), clock(config.headless), bios(*this), dos(*this), mouse(*this), ems(*this),
-      pit(*this), card(*this), ram_(kRamSize, 0) {
+      pit(*this), card(*this), cpu(*this), ram_(kRamSize, 0) {
     vga.attach_clock(&clock);
     bios.reset();
     dos.reset();

@@ -9,6 +9,7 @@
 #include "pc/card.h"
 #include "pc/clock.h"
 #include "pc/config.h"
+#include "pc/cpu.h"
 #include "pc/dos.h"
 #include "pc/ems.h"
 #include "pc/event_log.h"
@@ -76,6 +77,7 @@ public:
     Ems ems;
     Pit pit;
     Card card;
+    Cpu cpu;
 
 private:
     Frontend* frontend_ = nullptr;

@@ -54,6 +54,10 @@ uint8_t* host_ptr(FarPtr p) {
     return machine().ram() + lin;
 }
 
+FarPtr conv_alloc(uint32_t bytes) { return machine().cpu.alloc(bytes); }
+void conv_free(FarPtr block) { machine().cpu.free(block); }
+bool far_call(FarPtr entry) { return machine().cpu.far_call(entry); }
+
 void int86(int intno, REGS* in, REGS* out) { int86x(intno, in, out, nullptr, nullptr); }
 void int86x(int intno, REGS* in, REGS* out, SREGS* s, const HostRefs* refs) {
     REGS r = *in;

@@ -36,6 +36,15 @@ void pokew(FarPtr p, uint16_t v);
 void pokel(FarPtr p, uint32_t v);   // one 32-bit store: four byte writes upward
 uint8_t* host_ptr(FarPtr p);        // plain RAM/ROM only (not display memory); null otherwise
 
+// --- A driver loaded into memory -------------------------------------------
+// Conventional memory that a far-called routine can reach (its image, the
+// buffers it fills); a null pointer when there is none to be had.
+FarPtr conv_alloc(uint32_t bytes);
+void conv_free(FarPtr block);
+// Far-calls the routine at entry; true when it returned, false when it ran
+// away or faulted (the call is then abandoned).
+bool far_call(FarPtr entry);
+
 // --- Software interrupts (10h, 11h, 13h, 16h, 1Ah, 33h, 67h) ---------------
 void int86(int intno, REGS* in, REGS* out);
 void int86x(int intno, REGS* in, REGS* out, SREGS* s, const HostRefs* refs = nullptr);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "digitizer/backend.h"
 #include "ems/ems.h"
 #include "gfx/display.h"
 #include "gfx/planes.h"
@@ -28,6 +29,7 @@
 #include "shell/panels.h"
 #include "shell/pointer_images.h"
 #include "shell/startup.h"
+#include "ui/gadget.h"
 #include "ui/input.h"
 #include "ui/pointer.h"
 #include "ui/window.h"
@@ -146,6 +148,12 @@ void program_main() {
     list_redraw();
 
     exit_level = 7;
+    // The digitizer's back-end readies itself now that the main screen is
+    // up; when it cannot, the capture gadget is refused for the whole run.
+    if (!digitizer_backend_start()) {
+        Gadget* capture = main_gadget(kCaptureGadgetId);
+        capture->flags = uint16_t(capture->flags | kGadgetDisabled);
+    }
     unsigned drive = pc::dos_getdrive();
     pc::dos_getcurdir(0, start_path + 3);
     start_path[0] = char('A' + drive - 1);

@@ -16,6 +16,7 @@ constexpr uint16_t kHighlightImage = 2;            //   the select render
 constexpr uint16_t kHighlightNone = 3;
 constexpr uint16_t kGadgetImageRender = 0x0004;    // render is an Image, else a Border
 constexpr uint16_t kGadgetSelected = 0x0080;       // toggle state
+constexpr uint16_t kGadgetDisabled = 0x0100;       // refused for the run
 
 // Gadget activation.
 constexpr uint16_t kActivateOnRelease = 0x0001;  // report the release (gadget up)

@@ -1,0 +1,31 @@
+// The digitizer for the capture screen, answered through the driver file
+// loaded at start: mode 1 and its buffer are had for each capture screen,
+// the settings go to the driver as they change.
+#include "digitizer/digitizer.h"
+#include "digitizer/driver/driver.h"
+
+namespace {
+constexpr int kNoMemoryAlert = 0;
+constexpr int kNoDriverAlert = 3;
+constexpr int kNoDigitizerAlert = 4;
+constexpr int16_t kUnchanged = -1;
+constexpr int16_t kSettingB = 12;
+}  // namespace
+
+int digitizer_make_ready() {
+    if (driverImage.is_null()) return kNoDriverAlert;
+    if (driver_setup(kDriverMode) == 1) return kNoDigitizerAlert;
+    if (!driver_alloc_buffer()) return kNoMemoryAlert;
+    return kDigitizerReady;
+}
+
+void digitizer_settings(uint8_t level, uint8_t depth) {
+    driver_settings(level, kSettingB, kUnchanged, kUnchanged, depth, 0);
+}
+
+int digitizer_grab(uint8_t) { return driver_grab() == 0 ? 1 : 0; }
+
+// The driver holds the depth its picture was taken with.
+void digitizer_read_planes(pc::FarPtr destination, uint8_t) { driver_read_planes(destination); }
+
+void digitizer_release() { driver_free_buffer(); }

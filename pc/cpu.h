@@ -1,0 +1,51 @@
+// The processor, for the one thing the program hands it: a driver loaded
+// from disk that is far-called. It runs in real mode over the machine's
+// first megabyte (display memory through the adapter), its IN and OUT reach
+// the port bus, and each call may run only so many instructions, so a
+// driver that loops for ever ends its call instead of the program.
+//
+// Memory such a driver must see comes from conventional memory below the
+// adapter's window, handed out here.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+
+#include "pc/types.h"
+
+namespace pc {
+
+class Machine;
+
+class Cpu {
+public:
+    // Below this the machine keeps its vectors, its data area and the call's
+    // stack and return point; conventional memory for drivers lies above it.
+    static constexpr uint32_t kArenaStart = 0x10000;
+    static constexpr uint32_t kArenaEnd = 0xA0000;
+    static constexpr uint64_t kCallBudget = 50'000'000;  // instructions a call may run
+
+    explicit Cpu(Machine& m);
+    ~Cpu();
+    Cpu(const Cpu&) = delete;
+    Cpu& operator=(const Cpu&) = delete;
+
+    // Calls entry as a far routine with fresh registers (DS = ES = its
+    // segment) and a stack of its own. True when it came back with RETF
+    // within the budget; false when it ran out, faulted or left the machine
+    // (a software interrupt, an instruction the processor refuses).
+    bool far_call(FarPtr entry, uint64_t budget = kCallBudget);
+
+    // A block of conventional memory, or a null pointer when none is free
+    // or the far heap's budget does not stretch to it.
+    FarPtr alloc(uint32_t bytes);
+    void free(FarPtr block);
+
+private:
+    struct Engine;
+    Machine& m_;
+    std::unique_ptr<Engine> engine_;
+    std::map<uint32_t, uint32_t> blocks_;  // linear start -> size
+};
+
+}  // namespace pc

@@ -1,0 +1,285 @@
+// The digitizer driver file and the back-end that far-calls it: the shipped
+// image's parameter block and mode table, loading it (and refusing files
+// that are not a driver), grabs through the driver that give the same
+// picture as the card driven directly, settings checked against the mode,
+// and the processor's bound on a driver that never returns.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+#include "digitizer/card/card.h"
+#include "digitizer/driver/driver.h"
+#include "gfx/bitmap.h"
+#include "pc/machine.h"
+#include "pc/pc.h"
+#include "support/machine_fixture.h"
+
+namespace fs = std::filesystem;
+using namespace driver_block;
+
+namespace {
+
+const fs::path kShippedDriver = fs::path(STOPMO_BINARY_DIR) / "generated" / "k_card.drv";
+const pc::FarPtr kPage = gfx_page_address(1);
+constexpr uint16_t kPageOffset = 0x2000;
+
+std::vector<uint8_t> shipped_image() {
+    std::ifstream in(kShippedDriver, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+uint16_t word_at(const std::vector<uint8_t>& image, size_t offset) {
+    return uint16_t(image.at(offset) | image.at(offset + 1) << 8);
+}
+void put_word(std::vector<uint8_t>& image, size_t offset, uint16_t v) {
+    image.at(offset) = uint8_t(v);
+    image.at(offset + 1) = uint8_t(v >> 8);
+}
+
+// A picture with detail in both directions, so a line or a column out of
+// place shows.
+class PatternSource : public pc::VideoSource {
+public:
+    bool signal() override { return true; }
+    bool picture(uint64_t, bool, pc::LumaFrame& out) override {
+        for (int y = 0; y < pc::LumaFrame::kHeight; ++y)
+            for (int x = 0; x < pc::LumaFrame::kWidth; ++x)
+                out.y[size_t(y) * pc::LumaFrame::kWidth + size_t(x)] = uint8_t((x * 7 + y * 3 + (x ^ y)) & 0xFF);
+        return true;
+    }
+};
+
+fs::path folder() { return fs::temp_directory_path() / ("stopmo_driver_" + std::to_string(::getpid())); }
+
+pc::Config config(uint32_t conv_kb = 65536, const std::string& camera = "test") {
+    pc::Config c = testsupport::headless_config();
+    c.drives['C'] = folder().string();
+    c.conv_kb = conv_kb;
+    c.camera = camera;
+    return c;
+}
+
+// Drive C: in a folder of the test's own, with the program's state fresh.
+class DriverTest : public testsupport::MachineTest {
+protected:
+    explicit DriverTest(pc::Config c = config()) : MachineTest(c) {}
+    void SetUp() override {
+        fs::remove_all(folder());
+        fs::create_directories(folder());
+        MachineTest::SetUp();
+        m.card.set_source(std::make_unique<PatternSource>());
+        driver_state_init();
+        card_state_init();
+    }
+    void TearDown() override {
+        MachineTest::TearDown();
+        fs::remove_all(folder());
+    }
+    void write_driver(const std::vector<uint8_t>& bytes) {
+        std::ofstream out(folder() / "K_CARD.DRV", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    std::vector<uint8_t> page_colours() {
+        std::vector<uint8_t> c;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 320; ++x) c.push_back(pixel(kPageOffset, x, y));
+        return c;
+    }
+    void ready_shipped_driver() {
+        write_driver(shipped_image());
+        ASSERT_EQ(load_driver(), 1);
+        ASSERT_EQ(driver_setup(kDriverMode), 0);
+        ASSERT_EQ(driver_alloc_buffer(), 1);
+    }
+};
+
+TEST(DriverImage, BlockAndModeTableLieWhereTheProgramReadsThem) {
+    std::vector<uint8_t> image = shipped_image();
+    ASSERT_GE(image.size(), 368u);
+    EXPECT_LT(image.size() + 16, 0x10000u);
+    EXPECT_EQ(image[0], 0xE9) << "the first byte is the entry";
+    EXPECT_EQ(word_at(image, kFlags), 0);
+    EXPECT_EQ(word_at(image, kDepth), 3);
+    EXPECT_EQ(word_at(image, kSettingA), 7);
+    EXPECT_EQ(word_at(image, kSettingB), 12);
+    struct Mode {
+        uint16_t mode, width, height, planes;
+    };
+    for (Mode md : {Mode{0, 512, 400, 1}, Mode{1, 512, 400, 3}}) {
+        size_t rec = kModeTable + kModeSize * md.mode;
+        EXPECT_NE(word_at(image, rec + kModeEndMark), 0xFFFF) << md.mode;
+        EXPECT_EQ(word_at(image, rec + kModeWidth), md.width) << md.mode;
+        EXPECT_EQ(word_at(image, rec + kModeHeight), md.height) << md.mode;
+        EXPECT_EQ(word_at(image, rec + kModePlanes), md.planes) << md.mode;
+        for (uint16_t max : {kModeMaxA, kModeMaxB, kModeMaxC, kModeMaxD})
+            EXPECT_EQ(word_at(image, rec + max), 15) << md.mode << " at " << max;
+    }
+    EXPECT_EQ(word_at(image, kModeTable + kModeSize * 2), 0xFFFF) << "the table ends after mode 1";
+}
+
+TEST_F(DriverTest, LoadsOnAParagraphAndMarksTheImageLoaded) {
+    write_driver(shipped_image());
+    ASSERT_EQ(load_driver(), 1);
+    EXPECT_EQ(driverImage.off, 0);
+    EXPECT_GE(driverImage.linear(), pc::Cpu::kArenaStart);
+    EXPECT_EQ(pc::peekw(driverImage + kFlags), kFlagLoaded);
+    EXPECT_EQ(pc::peekb(driverImage), 0xE9);
+}
+
+TEST_F(DriverTest, FilesThatAreNoDriverAreNotLoaded) {
+    struct Case {
+        const char* what;
+        size_t size;  // 0: no file at all
+    };
+    for (Case c : {Case{"missing", 0}, Case{"shorter than the block", 40}, Case{"too long for a segment", 65530}}) {
+        fs::remove(folder() / "K_CARD.DRV");
+        if (c.size) write_driver(std::vector<uint8_t>(c.size, 0x90));
+        driver_state_init();
+        EXPECT_EQ(load_driver(), 0) << c.what;
+        EXPECT_TRUE(driverImage.is_null()) << c.what;
+    }
+}
+
+TEST_F(DriverTest, ModesTheTableDoesNotHaveAreRefused) {
+    struct Case {
+        const char* what;
+        size_t end_mark_mode;  // -1 in this mode's record
+        size_t size;           // the file cut to this length; 0: whole
+    };
+    for (Case c : {Case{"end at mode 0", 0, 0}, Case{"end at mode 1", 1, 0}, Case{"table cut short", 9, 200}}) {
+        std::vector<uint8_t> image = shipped_image();
+        if (c.end_mark_mode < 2) put_word(image, kModeTable + kModeSize * c.end_mark_mode, 0xFFFF);
+        if (c.size) image.resize(c.size);
+        write_driver(image);
+        driver_state_init();
+        ASSERT_EQ(load_driver(), 1) << c.what;
+        EXPECT_EQ(driver_setup(kDriverMode), 1) << c.what;
+        EXPECT_EQ(pc::peekw(driverImage + kPlaneParas), 0) << c.what;
+    }
+}
+
+TEST_F(DriverTest, SetupGivesThePlaneSizeAndTheBufferItsBoundary) {
+    ready_shipped_driver();
+    EXPECT_EQ(pc::peekw(driverImage + kPlaneParas), 64 * 400 / 16);
+    EXPECT_EQ(pc::peekw(driverImage + kBuffer), driverBuffer.off);
+    EXPECT_EQ(pc::peekw(driverImage + kBuffer + 2), driverBuffer.seg);
+    EXPECT_EQ(driverBuffer.linear() % 16, 0u);
+    EXPECT_GE(driverBuffer.linear(), driverImage.linear() + 64);
+    driver_free_buffer();
+    EXPECT_TRUE(driverBuffer.is_null());
+}
+
+TEST_F(DriverTest, SettingsAboveTheModesMaximumStopAtTheirNumber) {
+    ready_shipped_driver();
+    struct Case {
+        int16_t a, b, c, d, e;
+        int result;
+    };
+    for (Case c : {Case{3, 12, -1, -1, 2, 0}, Case{16, 12, -1, -1, 2, 2}, Case{5, 16, -1, -1, 2, 3},
+                   Case{5, 12, 16, -1, 2, 4}, Case{5, 12, -1, 16, 2, 5}, Case{5, 12, -1, -1, 4, 6}})
+        EXPECT_EQ(driver_settings(c.a, c.b, c.c, c.d, c.e, 0), c.result) << c.a << " " << c.e;
+    // The last call wrote the settings before the depth, and left the depth.
+    EXPECT_EQ(pc::peekw(driverImage + kSettingA), 5);
+    EXPECT_EQ(pc::peekw(driverImage + kDepth), 2);
+    driver_settings(-1, -1, -1, -1, -1, 1);
+    EXPECT_EQ(pc::peekw(driverImage + kFlags), kFlagLoaded | kFlagField);
+    driver_settings(-1, -1, -1, -1, -1, 0);
+    EXPECT_EQ(pc::peekw(driverImage + kFlags), kFlagLoaded);
+}
+
+// The same source through the card's ports and through the driver.
+TEST_F(DriverTest, GrabThroughTheDriverMatchesTheCardDrivenDirectly) {
+    ASSERT_NE(card_detect(), 0);
+    ready_shipped_driver();
+    for (uint8_t level : {7, 3}) {
+        for (uint8_t depth : {1, 2, 3}) {
+            fill_display(0);
+            ASSERT_EQ(card_grab(0, 0, 0, level, uint16_t(15 - level), 0), 1);
+            card_read_planes(kPage, depth);
+            std::vector<uint8_t> direct = page_colours();
+
+            fill_display(0);
+            ASSERT_EQ(driver_settings(level, 12, -1, -1, depth, 0), 0);
+            ASSERT_EQ(driver_grab(), 0) << int(level) << "/" << int(depth);
+            EXPECT_EQ(pc::peekw(driverImage + kFlags) & kFlagTaken, kFlagTaken);
+            EXPECT_EQ(driverDepth, depth);
+            driver_read_planes(kPage);
+            EXPECT_TRUE(at_rest());
+            ASSERT_EQ(page_colours(), direct) << "level " << int(level) << ", depth " << int(depth);
+        }
+    }
+    // Not a flat picture: the comparison saw detail.
+    std::vector<uint8_t> last = page_colours();
+    EXPECT_NE(std::count(last.begin(), last.end(), last[0]), std::ptrdiff_t(last.size()));
+}
+
+class DriverWithoutCard : public DriverTest {
+protected:
+    DriverWithoutCard() : DriverTest(config(65536, "none")) {}
+};
+
+TEST_F(DriverWithoutCard, GrabWithoutACardReportsNoPicture) {
+    ready_shipped_driver();
+    EXPECT_EQ(driver_grab(), 23);
+    EXPECT_EQ(pc::peekw(driverImage + kFlags) & kFlagTaken, 0);
+}
+
+class DriverLowMemory : public DriverTest {
+protected:
+    DriverLowMemory() : DriverTest(config(16)) {}
+};
+
+TEST_F(DriverLowMemory, TheImageLoadsButTheBufferIsRefused) {
+    write_driver(shipped_image());
+    ASSERT_EQ(load_driver(), 1);
+    ASSERT_EQ(driver_setup(kDriverMode), 0);
+    EXPECT_EQ(driver_alloc_buffer(), 0);
+}
+
+TEST_F(DriverTest, NoMemoryForTheImageIsNoDriver) {
+    write_driver(shipped_image());
+    pc::Config c = config(1);
+    pc::Machine small(c);
+    pc::bind(&small);
+    driver_state_init();
+    EXPECT_EQ(load_driver(), 0);
+    EXPECT_TRUE(driverImage.is_null());
+    pc::bind(&m);
+}
+
+// A driver that never comes back: its call is ended by the instruction
+// bound, and the grab reports no picture.
+TEST_F(DriverTest, ARunawayDriverIsStoppedAndItsGrabFails) {
+    std::vector<uint8_t> image(256, 0);
+    image[0] = 0xEB;  // jmp to itself
+    image[1] = 0xFE;
+    put_word(image, kFlags, kFlagTaken);  // what it claims is not believed
+    write_driver(image);
+    ASSERT_EQ(load_driver(), 1);
+    EXPECT_FALSE(m.cpu.far_call(driverImage, 100000));
+    EXPECT_EQ(driver_grab(), 23);
+    EXPECT_TRUE(m.log.contains("driver call failed"));
+}
+
+TEST_F(DriverTest, CallsReachThePortsAndComeBackWithTheStackAsItWas) {
+    // mov al, 0xB0; out 0x43, al; in al, 0x61; mov [0x10], al; retf
+    const std::vector<uint8_t> code = {0xB0, 0xB0, 0xE6, 0x43, 0xE4, 0x61, 0xA2, 0x10, 0x00, 0xCB};
+    pc::FarPtr at = m.cpu.alloc(64);
+    ASSERT_FALSE(at.is_null());
+    std::copy(code.begin(), code.end(), pc::host_ptr(at));
+    pc::outp(0x61, 0x03);
+    EXPECT_TRUE(m.cpu.far_call(at));
+    EXPECT_EQ(pc::peekb(at + 0x10), pc::inp(0x61));
+    EXPECT_TRUE(m.cpu.far_call(at)) << "a second call starts afresh";
+
+    const std::vector<uint8_t> trap = {0xCD, 0x21, 0xCB};  // a DOS call from inside the driver
+    std::copy(trap.begin(), trap.end(), pc::host_ptr(at));
+    EXPECT_FALSE(m.cpu.far_call(at));
+    m.cpu.free(at);
+}
+
+}  // namespace
