@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The capture screen through the card-driven program, with a picture and
+# The capture screen through both programs, with a picture and
 # with the moving test scene as the camera: the screen opens in background
 # mode, a grab is taken as the background, the mode toggle goes to frames,
 # two takes at the append place add frames 1 and 2, and the exit gives the
@@ -36,15 +36,16 @@ panel() { printf 'move %d %d\nclick %d %d\nwait 6\n' "$1" $((157 + $2)) "$1" "$2
   printf 'click 280 90\nwait 4\nclick 191 124\nwait 10\n'
 } >"$tmp/script.txt"
 
-prog=${progs[0]}
+for prog in "${progs[@]}"; do
 for camera in "$tmp/camera.png" test; do
-  d="$tmp/run-$(basename "$camera")"
+  d="$tmp/run-$(basename "$prog")-$(basename "$camera")"
   mkdir -p "$d/c"
   cp "$title" "$d/c/STPXT.PIC"
+  cp "$(dirname "${progs[0]}")/generated/k_card.drv" "$d/c/K_CARD.DRV"
   (cd "$d" && "$prog" --headless --timeout 20 --camera "$camera" --drive "C=$d/c" --script "$tmp/script.txt" \
     --log log >out 2>err </dev/null)
   rc=$?
-  what="camera $(basename "$camera")"
+  what="$(basename "$prog"), camera $(basename "$camera")"
   [ "$rc" -eq 0 ] || fail "$what: status $rc, not 0: $(head -c 300 "$d/err")"
   [ "$(tail -n 1 "$d/log")" = "exit 0" ] || fail "$what: the log does not end with exit 0"
   grep -q '^alert' "$d/log" && fail "$what: an alert was shown: $(grep '^alert' "$d/log" | head -1)"
@@ -57,6 +58,7 @@ for camera in "$tmp/camera.png" test; do
     is "$d/frames.png" 20 60 $black || fail "$what: the frame grab's black half is not on show"
     is "$d/frames.png" 300 60 $white || fail "$what: the frame grab's white half is not on show"
   fi
+done
 done
 
 echo "capture: $failures failed"
