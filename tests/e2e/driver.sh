@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The program that goes through the driver file: without K_CARD.DRV on the
 # drive it starts as ever and only the capture gadget answers, with its
-# alert; with the shipped file in place the capture screen opens.
+# alert; with the shipped file in place a grab shows what the program that
+# drives the card itself shows from the same picture.
 set -u
 source "$(dirname "$0")/lib.bash"
 
@@ -9,15 +10,16 @@ prog=${progs[1]}
 driver="$(dirname "$prog")/generated/k_card.drv"
 [ -f "$driver" ] || { echo "FAIL: no driver file at $driver"; exit 1; }
 
-# run NAME DRIVE SCRIPT-TEXT: a headless run in $tmp/NAME, status in $rc.
+# run NAME DRIVE SCRIPT-TEXT [PROGRAM]: a headless run in $tmp/NAME, status in $rc.
 run() {
-  local name=$1 drive=$2
+  local name=$1 drive=$2 program=${4:-$prog}
   mkdir -p "$tmp/$name"
   printf '%s\n' "$3" >"$tmp/$name/script.txt"
-  (cd "$tmp/$name" && "$prog" --headless --timeout 30 --drive "C=$drive" --script script.txt --log log \
-    >out 2>err </dev/null)
+  (cd "$tmp/$name" && "$program" --headless --timeout 30 --drive "C=$drive" --camera "$tmp/ramp.png" \
+    --script script.txt --log log >out 2>err </dev/null)
   rc=$?
 }
+pgmramp -lr 320 200 | pnmtopng >"$tmp/ramp.png"
 
 capture="click 274 34"   # the clapperboard
 
@@ -36,9 +38,22 @@ grep -qx 'alert 3' "$log" || fail "the capture gadget did not answer with alert 
 if grep -q '^alert [^3]' "$log"; then fail "another alert: $(grep '^alert' "$log")"; fi
 [ -s "$tmp/missing/alert.png" ] || fail "no shot of the alert"
 
-run loaded "$tmp/shipped" "wait 10
+# Grab at eight greys on the capture panel, the pointer then out of the way.
+grab="wait 10
 $capture
-wait 6"
+wait 10
+move 236 178
+click 236 21
+wait 6
+move 160 60
+wait 4
+shot grab.png"
+run loaded "$tmp/shipped" "$grab"
+run direct "$tmp/bare" "$grab" "${progs[0]}"
+cmp -s "$tmp/loaded/grab.png" "$tmp/direct/grab.png" || fail "the grab through the driver differs from the card's own"
+# The ramp runs from black at the left to white at the right.
+px() { pngtopnm "$1" | pnmcut "$2" "$3" 1 1 | pnmtoplainpnm | tail -n 1; }
+[ "$(px "$tmp/loaded/grab.png" 10 60)" != "$(px "$tmp/loaded/grab.png" 310 60)" ] || fail "no picture was grabbed"
 log="$tmp/loaded/log"
 grep -qx 'open C:\\K_CARD.DRV read ok' "$log" || fail "the driver file was not read"
 if grep -q '^alert' "$log"; then fail "an alert with the driver in place: $(grep '^alert' "$log")"; fi
