@@ -17,6 +17,7 @@
 #include "gfx/planes.h"
 #include "gfx/storage.h"
 #include "gfx/vmem.h"
+#include "ems/ems.h"
 #include "movie/frame_store.h"
 #include "movie/frame_table.h"
 #include "movie/sheet.h"
@@ -78,15 +79,16 @@ const std::string kMode = panel_click(119, 21);
 const std::string kFourGreys = panel_click(50, 30);
 const std::string kAlertOk = panel_click(162, 30);
 
-pc::Config camera_config() {
+pc::Config camera_config(uint32_t convKb = pc::Config{}.conv_kb) {
     pc::Config c = testsupport::headless_config();
     c.camera = camera_picture();
+    c.conv_kb = convKb;
     return c;
 }
 
 class CaptureTest : public testsupport::MachineTest {
 protected:
-    CaptureTest() : MachineTest(camera_config()) {}
+    explicit CaptureTest(const pc::Config& config = camera_config()) : MachineTest(config) {}
 
     void SetUp() override {
         MachineTest::SetUp();
@@ -114,6 +116,7 @@ protected:
         std::memset(backgroundBuffer, 0, 3 * kPlaneBytes);
         alerts_init();
         movieInUse = 0;
+        emsPageCount = kEmsNoPool;
         main_screen_draw();
         ptr_show();
         m.set_frontend(&user);
@@ -212,6 +215,23 @@ TEST_F(CaptureTest, AFullSheetRefusesTheTakeWithTheOverflowAlert) {
     EXPECT_TRUE(m.log.contains("alert 2"));
     EXPECT_EQ(exposureSheet.count, kSheetEntries);
     EXPECT_EQ(exposureSheet.highestFrame, 1);
+}
+
+// Ordinary memory a little above what the set-up takes, and no expanded
+// memory.
+class CaptureShortOfMemoryTest : public CaptureTest {
+protected:
+    CaptureShortOfMemoryTest() : CaptureTest(camera_config(256)) {}
+};
+
+TEST_F(CaptureShortOfMemoryTest, NoStoreForANewFrameGivesTheMemoryAlertAndTakesNothing) {
+    std::vector<void*> taken;
+    while (void* p = pc::dos_farmalloc(4096)) taken.push_back(p);
+    run(kGrab + kTake + kAlertOk, 0);
+    for (void* p : taken) pc::dos_farfree(p);
+    EXPECT_TRUE(m.log.contains("alert 0"));
+    EXPECT_EQ(exposureSheet.count, 0);
+    EXPECT_EQ(exposureSheet.highestFrame, 0);
 }
 
 TEST_F(CaptureTest, ABackgroundTakeFillsTheBackgroundWithTheGrab) {
