@@ -12,6 +12,7 @@ namespace {
 constexpr uint16_t kStackSeg = 0x0100, kStackTop = 0xF000;
 constexpr FarPtr kReturnPoint{0x0060, 0x0000};
 constexpr uint32_t kAdapterStart = 0xA0000, kMemoryEnd = 0x100000;
+constexpr int kInterruptFlag = 0x0200;
 
 }  // namespace
 
@@ -24,14 +25,25 @@ struct Cpu::Engine {
         if (uc) uc_close(uc);
     }
 
-    static uint32_t on_in(uc_engine*, uint32_t port, int size, void* user) {
+    // The driver's CLI and STI hold the machine's interrupt windows off and
+    // on as they would the mouse driver's interrupt; the port accesses are
+    // where those windows open.
+    static void follow_interrupt_flag(uc_engine* uc, Machine& m) {
+        int flags = 0;
+        uc_reg_read(uc, UC_X86_REG_EFLAGS, &flags);
+        m.set_interrupts(flags & kInterruptFlag);
+    }
+
+    static uint32_t on_in(uc_engine* uc, uint32_t port, int size, void* user) {
         auto* e = static_cast<Engine*>(user);
+        follow_interrupt_flag(uc, *e->m);
         uint32_t v = 0;
         for (int i = 0; i < size; ++i) v |= uint32_t(e->m->in(uint16_t(port + i))) << (8 * i);
         return v;
     }
-    static void on_out(uc_engine*, uint32_t port, int size, uint32_t value, void* user) {
+    static void on_out(uc_engine* uc, uint32_t port, int size, uint32_t value, void* user) {
         auto* e = static_cast<Engine*>(user);
+        follow_interrupt_flag(uc, *e->m);
         for (int i = 0; i < size; ++i) e->m->out(uint16_t(port + i), uint8_t(value >> (8 * i)));
     }
     // The adapter's window and the ROM above it answer as the machine has them.
@@ -108,7 +120,8 @@ bool Cpu::far_call(FarPtr entry, uint64_t budget) {
     for (int reg : {UC_X86_REG_EAX, UC_X86_REG_EBX, UC_X86_REG_ECX, UC_X86_REG_EDX, UC_X86_REG_ESI,
                     UC_X86_REG_EDI, UC_X86_REG_EBP, UC_X86_REG_FS, UC_X86_REG_GS})
         uc_reg_write(uc, reg, &zero);
-    int flags = 0x0202;  // interrupts on, as the program runs
+    bool interrupts = m_.interrupts();
+    int flags = 0x0002 | (interrupts ? kInterruptFlag : 0);  // the program's interrupt flag
     int cs = entry.seg, ss = kStackSeg, esp = sp;
     uc_reg_write(uc, UC_X86_REG_EFLAGS, &flags);
     uc_reg_write(uc, UC_X86_REG_CS, &cs);
@@ -118,6 +131,8 @@ bool Cpu::far_call(FarPtr entry, uint64_t budget) {
     uc_reg_write(uc, UC_X86_REG_ESP, &esp);
 
     uc_err err = uc_emu_start(uc, entry.linear(), kReturnPoint.linear(), 0, budget);
+    // Whatever the driver left its flag at, the program goes on as it called.
+    m_.set_interrupts(interrupts);
     int ip = 0, back_cs = 0;
     uc_reg_read(uc, UC_X86_REG_EIP, &ip);
     uc_reg_read(uc, UC_X86_REG_CS, &back_cs);

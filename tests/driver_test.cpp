@@ -15,6 +15,7 @@
 #include "digitizer/card/card.h"
 #include "digitizer/driver/driver.h"
 #include "gfx/bitmap.h"
+#include "pc/frontend.h"
 #include "pc/machine.h"
 #include "pc/pc.h"
 #include "support/machine_fixture.h"
@@ -280,6 +281,36 @@ TEST_F(DriverTest, CallsReachThePortsAndComeBackWithTheStackAsItWas) {
     std::copy(trap.begin(), trap.end(), pc::host_ptr(at));
     EXPECT_FALSE(m.cpu.far_call(at));
     m.cpu.free(at);
+}
+
+// Interrupt windows counted while a driver runs with its flag off and on.
+TEST(DriverCpu, InterruptWindowsFollowTheDriversInterruptFlag) {
+    struct Counter : pc::Frontend {
+        int windows = 0;
+        void on_window(pc::Machine&) override { ++windows; }
+    } counter;
+    pc::Config c = testsupport::headless_config();
+    c.port_windows = true;
+    pc::Machine m(c);
+    m.set_frontend(&counter);
+    pc::bind(&m);
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> code;
+        int windows;
+    };
+    // cli / sti, then in al, 0x61 three times, retf
+    for (const Case& k : {Case{"cli", {0xFA, 0xE4, 0x61, 0xE4, 0x61, 0xE4, 0x61, 0xCB}, 0},
+                          Case{"sti", {0xFB, 0xE4, 0x61, 0xE4, 0x61, 0xE4, 0x61, 0xCB}, 3}}) {
+        pc::FarPtr at = m.cpu.alloc(16);
+        std::copy(k.code.begin(), k.code.end(), pc::host_ptr(at));
+        counter.windows = 0;
+        EXPECT_TRUE(m.cpu.far_call(at)) << k.what;
+        EXPECT_EQ(counter.windows, k.windows) << k.what;
+        EXPECT_TRUE(m.interrupts()) << k.what << ": the program's flag is as it was";
+        m.cpu.free(at);
+    }
+    pc::bind(nullptr);
 }
 
 }  // namespace
