@@ -294,7 +294,7 @@ TEST_F(CaptureTest, NextAndPreviousSkipRunsOfOneFrame) {
     EXPECT_EQ(exposureSheet.count, 4);
 }
 
-TEST_F(CaptureTest, LevelButtonsStopAtTheEndsAndTheScreenReopensInItsMode) {
+TEST_F(CaptureTest, TheLevelFollowsItsButtonsAndKnobAndTheModeIsKept) {
     capture_level = 0;
     run(panel_click(87, 14), 1);
     EXPECT_EQ(capture_level, 0);
@@ -308,6 +308,13 @@ TEST_F(CaptureTest, LevelButtonsStopAtTheEndsAndTheScreenReopensInItsMode) {
     run(kGrab, -1);
     EXPECT_EQ(backgroundMode, 0);
     EXPECT_EQ(page0_pixel(10, 50), 8 | 1);
+    // The knob dragged to the left end: the highest level, and a grab on
+    // the release.
+    std::memset(backgroundBuffer, 0, 3 * kPlaneBytes);
+    run("move 50 171\ndrag 50 14 5 14 5\nwait 6\n", 1);
+    EXPECT_EQ(capture_level, 15);
+    EXPECT_LT(capture_slider_value, 0x1111);
+    EXPECT_EQ(page0_pixel(10, 50), 8 | 7);
 }
 
 }  // namespace
