@@ -28,6 +28,7 @@
 namespace {
 
 constexpr uint16_t kNoVideoAlert = 5;
+constexpr uint16_t kNoDriverAlert = 3;
 constexpr uint16_t kNotch = 0x1111;
 constexpr uint8_t kFramePlanesMask = 0x07;
 constexpr uint8_t kMaskPlane = 0x08;
@@ -368,7 +369,13 @@ void run_capture() {
     set_depth(3);
 }
 
-void main_enter_capture(Gadget*) {
+void main_enter_capture(Gadget* gadget) {
+    // Refused for the whole run when the digitizer's back-end could not get
+    // ready at start (the driver file was not to be had).
+    if (gadget->flags & kGadgetDisabled) {
+        show_error_alert(kNoDriverAlert);
+        return;
+    }
     int ready = digitizer_make_ready();
     if (ready != kDigitizerReady) {
         show_error_alert(uint16_t(ready));
@@ -379,10 +386,10 @@ void main_enter_capture(Gadget*) {
     run_capture();
     s.top = top;
     s.row = row;
-    digitizer_release();
     // The frame screen and the panel covered the main screen: all of it
     // comes back, with the list as it now stands.
     main_screen_draw();
     win_mark_active(mainWindow);
     list_redraw();
+    digitizer_release();
 }
