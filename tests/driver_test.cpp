@@ -18,7 +18,11 @@
 #include "pc/frontend.h"
 #include "pc/machine.h"
 #include "pc/pc.h"
+#include "shell/main_entries.h"
+#include "shell/main_layout.h"
 #include "support/machine_fixture.h"
+#include "support/main_screen_boxes.h"
+#include "ui/gadget.h"
 
 namespace fs = std::filesystem;
 using namespace driver_block;
@@ -281,6 +285,30 @@ TEST_F(DriverTest, CallsReachThePortsAndComeBackWithTheStackAsItWas) {
     std::copy(trap.begin(), trap.end(), pc::host_ptr(at));
     EXPECT_FALSE(m.cpu.far_call(at));
     m.cpu.free(at);
+}
+
+// The capture gadget refused at start answers with its own alert, not with
+// the one of a digitizer that is asked and does not answer.
+class RefusedCapture : public testsupport::MainScreenBoxesTest<> {
+protected:
+    struct NoSignal : pc::VideoSource {
+        bool signal() override { return false; }
+        bool picture(uint64_t, bool, pc::LumaFrame&) override { return false; }
+    };
+    void SetUp() override {
+        MainScreenBoxesTest::SetUp();
+        m.card.set_source(std::make_unique<NoSignal>());
+    }
+};
+
+TEST_F(RefusedCapture, TheDisabledGadgetShowsTheNoDriverAlert) {
+    Gadget* capture = main_gadget(kCaptureGadgetId);
+    capture->flags = uint16_t(capture->flags | kGadgetDisabled);
+    main_enter_capture(capture);
+    capture->flags = uint16_t(capture->flags & ~kGadgetDisabled);
+    EXPECT_TRUE(m.log.contains("alert 3"));
+    EXPECT_FALSE(m.log.contains("alert 4"));
+    EXPECT_EQ(m.card.control_word(), 0x4777) << "the digitizer was not asked";
 }
 
 // Interrupt windows counted while a driver runs with its flag off and on.
