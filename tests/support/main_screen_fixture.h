@@ -8,6 +8,7 @@
 #include "gfx/vmem.h"
 #include "movie/sheet.h"
 #include "movie/speed.h"
+#include "shell/frame_screen.h"
 #include "shell/geometry.h"
 #include "shell/list_display.h"
 #include "shell/main_layout.h"
@@ -31,6 +32,8 @@ inline bool main_screen_up() {
     // Pixels are read by the tests; the pointer stays out of the picture.
     ptr_hide();
     win_init();
+    // A window an earlier run left open went with that run's machine.
+    frameScreen = nullptr;
     geometry_init();
     sheet_init();
     speed_init();
