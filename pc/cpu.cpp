@@ -2,6 +2,9 @@
 
 #include <unicorn/unicorn.h>
 
+#include <exception>
+#include <utility>
+
 #include "pc/machine.h"
 
 namespace pc {
@@ -20,6 +23,21 @@ struct Cpu::Engine {
     uc_engine* uc = nullptr;
     Machine* m = nullptr;
     bool left = false;  // the routine did something that ends the call as failed
+    // What the machine threw inside a hook (the front-end ending the run at
+    // an interrupt window): it must not unwind through the emulator, so it
+    // stops the emulation and is thrown again once the call is out.
+    std::exception_ptr thrown;
+
+    template <class F>
+    static auto guarded(uc_engine* uc, Engine* e, F f) -> decltype(f()) {
+        try {
+            return f();
+        } catch (...) {
+            e->thrown = std::current_exception();
+            uc_emu_stop(uc);
+            return decltype(f())();
+        }
+    }
 
     ~Engine() {
         if (uc) uc_close(uc);
@@ -37,14 +55,18 @@ struct Cpu::Engine {
     static uint32_t on_in(uc_engine* uc, uint32_t port, int size, void* user) {
         auto* e = static_cast<Engine*>(user);
         follow_interrupt_flag(uc, *e->m);
-        uint32_t v = 0;
-        for (int i = 0; i < size; ++i) v |= uint32_t(e->m->in(uint16_t(port + i))) << (8 * i);
-        return v;
+        return guarded(uc, e, [&] {
+            uint32_t v = 0;
+            for (int i = 0; i < size; ++i) v |= uint32_t(e->m->in(uint16_t(port + i))) << (8 * i);
+            return v;
+        });
     }
     static void on_out(uc_engine* uc, uint32_t port, int size, uint32_t value, void* user) {
         auto* e = static_cast<Engine*>(user);
         follow_interrupt_flag(uc, *e->m);
-        for (int i = 0; i < size; ++i) e->m->out(uint16_t(port + i), uint8_t(value >> (8 * i)));
+        guarded(uc, e, [&] {
+            for (int i = 0; i < size; ++i) e->m->out(uint16_t(port + i), uint8_t(value >> (8 * i)));
+        });
     }
     // The adapter's window and the ROM above it answer as the machine has them.
     static uint64_t on_read(uc_engine*, uint64_t offset, unsigned size, void* user) {
@@ -102,6 +124,7 @@ bool Cpu::far_call(FarPtr entry, uint64_t budget) {
     }
     uc_engine* uc = engine_->uc;
     engine_->left = false;
+    engine_->thrown = nullptr;
     // Memory changes between calls (an image loaded where another was) pass
     // the processor by: what it translated before is thrown away.
     uc_ctl_flush_tlb(uc);
@@ -133,6 +156,7 @@ bool Cpu::far_call(FarPtr entry, uint64_t budget) {
     uc_err err = uc_emu_start(uc, entry.linear(), kReturnPoint.linear(), 0, budget);
     // Whatever the driver left its flag at, the program goes on as it called.
     m_.set_interrupts(interrupts);
+    if (engine_->thrown) std::rethrow_exception(std::exchange(engine_->thrown, nullptr));
     int ip = 0, back_cs = 0;
     uc_reg_read(uc, UC_X86_REG_EIP, &ip);
     uc_reg_read(uc, UC_X86_REG_CS, &back_cs);

@@ -341,4 +341,28 @@ TEST(DriverCpu, InterruptWindowsFollowTheDriversInterruptFlag) {
     pc::bind(nullptr);
 }
 
+// The front-end ending the run at an interrupt window inside a driver's
+// call: the end reaches the caller, as from any other port access.
+TEST(DriverCpu, ARunEndedInsideACallEndsTheCaller) {
+    struct Ender : pc::Frontend {
+        void on_window(pc::Machine&) override { throw pc::Halt{5}; }
+    } ender;
+    pc::Config c = testsupport::headless_config();
+    c.port_windows = true;
+    pc::Machine m(c);
+    m.set_frontend(&ender);
+    pc::bind(&m);
+    pc::FarPtr at = m.cpu.alloc(16);
+    const uint8_t code[] = {0xE4, 0x61, 0xCB};  // in al, 0x61; retf
+    std::copy(std::begin(code), std::end(code), pc::host_ptr(at));
+    try {
+        m.cpu.far_call(at);
+        ADD_FAILURE() << "the call went on";
+    } catch (const pc::Halt& h) {
+        EXPECT_EQ(h.code, 5);
+    }
+    m.set_frontend(nullptr);
+    pc::bind(nullptr);
+}
+
 }  // namespace
