@@ -311,17 +311,32 @@ TEST_F(RefusedCapture, TheDisabledGadgetShowsTheNoDriverAlert) {
     EXPECT_EQ(m.card.control_word(), 0x4777) << "the digitizer was not asked";
 }
 
+// A machine whose every port access is an interrupt window shown to the
+// front-end, bound while it lives.
+struct WindowedMachine {
+    pc::Machine m{[] {
+        pc::Config c = testsupport::headless_config();
+        c.port_windows = true;
+        return c;
+    }()};
+    explicit WindowedMachine(pc::Frontend* frontend) {
+        m.set_frontend(frontend);
+        pc::bind(&m);
+    }
+    ~WindowedMachine() {
+        m.set_frontend(nullptr);
+        pc::bind(nullptr);
+    }
+};
+
 // Interrupt windows counted while a driver runs with its flag off and on.
 TEST(DriverCpu, InterruptWindowsFollowTheDriversInterruptFlag) {
     struct Counter : pc::Frontend {
         int windows = 0;
         void on_window(pc::Machine&) override { ++windows; }
     } counter;
-    pc::Config c = testsupport::headless_config();
-    c.port_windows = true;
-    pc::Machine m(c);
-    m.set_frontend(&counter);
-    pc::bind(&m);
+    WindowedMachine w(&counter);
+    pc::Machine& m = w.m;
     struct Case {
         const char* what;
         std::vector<uint8_t> code;
@@ -338,7 +353,6 @@ TEST(DriverCpu, InterruptWindowsFollowTheDriversInterruptFlag) {
         EXPECT_TRUE(m.interrupts()) << k.what << ": the program's flag is as it was";
         m.cpu.free(at);
     }
-    pc::bind(nullptr);
 }
 
 // The front-end ending the run at an interrupt window inside a driver's
@@ -347,11 +361,8 @@ TEST(DriverCpu, ARunEndedInsideACallEndsTheCaller) {
     struct Ender : pc::Frontend {
         void on_window(pc::Machine&) override { throw pc::Halt{5}; }
     } ender;
-    pc::Config c = testsupport::headless_config();
-    c.port_windows = true;
-    pc::Machine m(c);
-    m.set_frontend(&ender);
-    pc::bind(&m);
+    WindowedMachine w(&ender);
+    pc::Machine& m = w.m;
     pc::FarPtr at = m.cpu.alloc(16);
     const uint8_t code[] = {0xE4, 0x61, 0xCB};  // in al, 0x61; retf
     std::copy(std::begin(code), std::end(code), pc::host_ptr(at));
@@ -361,8 +372,6 @@ TEST(DriverCpu, ARunEndedInsideACallEndsTheCaller) {
     } catch (const pc::Halt& h) {
         EXPECT_EQ(h.code, 5);
     }
-    m.set_frontend(nullptr);
-    pc::bind(nullptr);
 }
 
 }  // namespace
