@@ -222,6 +222,44 @@ TEST_F(DriverTest, GrabThroughTheDriverMatchesTheCardDrivenDirectly) {
     EXPECT_NE(std::count(last.begin(), last.end(), last[0]), std::ptrdiff_t(last.size()));
 }
 
+// The conversion on a buffer of our own: which source rows and planes land
+// where, and which pixels of a byte are kept. Every source byte holds only
+// pixels that are dropped (0x49) except one row of one plane, whose bytes
+// hold only kept ones (0xB6); the display is white (0xFF) but where that
+// row lands, black (0x00).
+TEST_F(DriverTest, ConversionTakesEveryOtherRowFromTheMiddleAndFivePixelsOfEight) {
+    struct Case {
+        uint16_t height, depth, plane, row;
+        int shownPlane, shownRow;  // -1: nowhere
+    };
+    for (Case c : {Case{400, 1, 0, 0, 0, 0}, Case{400, 1, 0, 1, -1, -1}, Case{400, 1, 0, 398, 0, 199},
+                   Case{480, 1, 0, 40, 0, 0}, Case{480, 1, 0, 0, -1, -1}, Case{480, 1, 0, 438, 0, 199},
+                   Case{400, 2, 0, 0, 1, 0}, Case{400, 3, 2, 10, 0, 5}, Case{400, 3, 1, 10, 1, 5}}) {
+        uint32_t planeBytes = 64u * c.height;
+        pc::FarPtr raw = pc::conv_alloc(planeBytes * c.depth);
+        ASSERT_FALSE(raw.is_null());
+        uint8_t* buf = pc::host_ptr(raw);
+        std::fill(buf, buf + planeBytes * c.depth, uint8_t(0x49));
+        std::fill_n(buf + planeBytes * c.plane + 64u * c.row, 64, uint8_t(0xB6));
+        driverBuffer = raw;
+        driverWidth = 512;
+        driverHeight = c.height;
+        driverDepth = c.depth;
+        fill_display(0x5A);
+        driver_read_planes(kPage);
+        EXPECT_TRUE(at_rest());
+        int wrong = 0;
+        for (int p = 0; p < c.depth; ++p)
+            for (int y = 0; y < 200; ++y)
+                for (int i = 0; i < 40; ++i) {
+                    uint8_t want = p == c.shownPlane && y == c.shownRow ? 0x00 : 0xFF;
+                    wrong += m.vga.plane_byte(p, uint32_t(kPageOffset + y * 40 + i)) != want;
+                }
+        EXPECT_EQ(wrong, 0) << c.height << " rows, plane " << c.plane << " row " << c.row;
+        pc::conv_free(raw);
+    }
+}
+
 class DriverWithoutCard : public DriverTest {
 protected:
     DriverWithoutCard() : DriverTest(config(65536, "none")) {}
