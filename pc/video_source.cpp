@@ -90,9 +90,9 @@ private:
     bool failed_ = false;
 };
 
-bool is_camera_device(const std::string& spec) {
+bool is_camera_device(const std::string& source) {
     std::error_code ec;
-    return spec.rfind("/dev/video", 0) == 0 || fs::is_character_file(spec, ec);
+    return source.rfind("/dev/video", 0) == 0 || fs::is_character_file(source, ec);
 }
 
 }  // namespace
@@ -118,17 +118,17 @@ std::unique_ptr<VideoSource> make_folder_source(const std::string& path, std::st
     return std::make_unique<FolderSource>(std::move(files));
 }
 
-std::unique_ptr<VideoSource> open_video_source(const std::string& spec, std::string* why) {
-    if (spec == "test") return make_test_scene();
+std::unique_ptr<VideoSource> open_video_source(const std::string& source, std::string* why) {
+    if (source == "test") return make_test_scene();
     std::error_code ec;
-    if (fs::is_directory(spec, ec)) return make_folder_source(spec, why);
-    if (is_camera_device(spec)) return make_camera_source(spec, why);
-    if (!fs::is_regular_file(spec, ec)) {
-        if (why) *why = spec + ": no such file";
+    if (fs::is_directory(source, ec)) return make_folder_source(source, why);
+    if (is_camera_device(source)) return make_camera_source(source, why);
+    if (!fs::is_regular_file(source, ec)) {
+        if (why) *why = source + ": no such file";
         return make_dead_source();
     }
-    if (is_png_file(spec) || is_still_picture_file(spec)) return make_image_source(spec, why);
-    return make_video_file_source(spec, why);
+    if (is_png_file(source) || is_still_picture_file(source)) return make_image_source(source, why);
+    return make_video_file_source(source, why);
 }
 
 }  // namespace pc

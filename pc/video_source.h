@@ -34,7 +34,7 @@ public:
 // a video file or a camera device ("none" is no card and never gets here).
 // Never null: a source that cannot be opened answers with no signal, and
 // *why (when given) says what went wrong.
-std::unique_ptr<VideoSource> open_video_source(const std::string& spec, std::string* why);
+std::unique_ptr<VideoSource> open_video_source(const std::string& source, std::string* why);
 
 // The variants, for the cases above.
 std::unique_ptr<VideoSource> make_test_scene();

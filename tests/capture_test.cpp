@@ -191,7 +191,9 @@ TEST_F(CaptureTest, TakesMakeNewFramesOrRetakeTheOneNamed) {
         EXPECT_EQ(std::vector<uint16_t>(s.entries, s.entries + s.count), c.want);
         EXPECT_EQ(s.highestFrame, c.highest);
         uint16_t taken = c.want[c.at];
-        if (c.made) EXPECT_EQ(frameTable[taken].useCount, 1);
+        if (c.made) {
+            EXPECT_EQ(frameTable[taken].useCount, 1);
+        }
         EXPECT_EQ(frameTable[3].useCount, usesBefore);
         // The take holds the grab: black (colour 1 at one plane) on the left.
         FrameRecord& r = frameTable[taken];

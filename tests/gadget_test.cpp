@@ -24,7 +24,7 @@ protected:
         ptr_init();
         ptr_state().hideCount = 1;  // no pointer in the way of what the tests read
         gad_tracking_clear();
-        std::memset(&win, 0, sizeof win);
+        win = Window{};
         win.left = 20;
         win.top = 30;
         win.width = 200;
@@ -54,7 +54,8 @@ protected:
 // --- finding the gadget under the pointer ------------------------------------
 
 TEST_F(GadgetTest, HitAreaIncludesRightAndBottomEdges) {
-    Gadget g = make_gadget(0, 0, 10, 5, 1);
+    static Gadget g;
+    g = make_gadget(0, 0, 10, 5, 1);
     win.gadgets = &g;
     struct Case {
         int x, y;

@@ -62,8 +62,8 @@ Rgb shade(Rgb base, double nx, double ny, double nz, double shine) {
     const double lx = -0.48, ly = -0.62, lz = 0.62;
     double diffuse = std::max(0.0, nx * lx + ny * ly + nz * lz);
     double rz = 2 * (nx * lx + ny * ly + nz * lz) * nz - lz;  // reflection towards the eye
-    double spec = std::pow(std::max(0.0, rz), 18) * shine;
-    return base * (0.38 + 0.78 * diffuse) + Rgb{1, 0.97, 0.88} * spec;
+    double specular = std::pow(std::max(0.0, rz), 18) * shine;
+    return base * (0.38 + 0.78 * diffuse) + Rgb{1, 0.97, 0.88} * specular;
 }
 
 // The normal of a round tube of radius r, at offset (ox, oy) from its axis.
