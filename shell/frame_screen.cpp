@@ -6,16 +6,16 @@
 Window* frameScreen = nullptr;
 
 int frame_screen_open() {
-    WindowSpec spec{};
-    spec.left = 0;
-    spec.top = 0;
-    spec.width = 320;
-    spec.height = 200;
-    spec.pen = 1;
-    spec.depth = framePages[0].depth;
-    spec.bitmap = &framePages[0];
-    spec.surfaceFlags = kSurfaceOwnBitmap;
-    frameScreen = win_open(&spec);
+    WindowSpec request{};
+    request.left = 0;
+    request.top = 0;
+    request.width = 320;
+    request.height = 200;
+    request.pen = 1;
+    request.depth = framePages[0].depth;
+    request.bitmap = &framePages[0];
+    request.surfaceFlags = kSurfaceOwnBitmap;
+    frameScreen = win_open(&request);
     return frameScreen != nullptr;
 }
 

@@ -5,16 +5,16 @@
 Window* mainWindow = nullptr;
 
 int main_window_open() {
-    WindowSpec spec{};
-    spec.left = 0;
-    spec.top = 0;
-    spec.width = 320;
-    spec.height = 200;
-    spec.pen = 1;
-    spec.depth = 3;
+    WindowSpec request{};
+    request.left = 0;
+    request.top = 0;
+    request.width = 320;
+    request.height = 200;
+    request.pen = 1;
+    request.depth = 3;
     // The gadgets are attached when the screen is first drawn.
-    spec.gadgets = nullptr;
-    mainWindow = win_open(&spec);
+    request.gadgets = nullptr;
+    mainWindow = win_open(&request);
     return mainWindow != nullptr;
 }
 

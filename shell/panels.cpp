@@ -10,13 +10,13 @@ namespace {
 // Both panels take their surface from display memory, 320 x 43 in three
 // planes, and show from the same split line.
 Window* open_panel() {
-    WindowSpec spec{};
-    spec.width = 320;
-    spec.height = kPanelHeight;
-    spec.pen = 1;
-    spec.depth = 3;
-    spec.splitLine = kPanelSplitLine;
-    return win_open(&spec);
+    WindowSpec request{};
+    request.width = 320;
+    request.height = kPanelHeight;
+    request.pen = 1;
+    request.depth = 3;
+    request.splitLine = kPanelSplitLine;
+    return win_open(&request);
 }
 
 }  // namespace

@@ -32,17 +32,17 @@ protected:
     // A window with a surface of its own, or drawn into another's (own bitmap).
     static Window* open(int16_t left, int16_t top, int16_t width, int16_t height, Gadget* gadgets,
                         uint16_t split = 0, const BitMap* onto = nullptr) {
-        WindowSpec spec{};
-        spec.left = left;
-        spec.top = top;
-        spec.width = width;
-        spec.height = height;
-        spec.gadgets = gadgets;
-        spec.splitLine = split;
-        spec.depth = 3;
-        spec.bitmap = onto;
-        spec.surfaceFlags = onto ? kSurfaceOwnBitmap : 0;
-        Window* w = win_open(&spec);
+        WindowSpec request{};
+        request.left = left;
+        request.top = top;
+        request.width = width;
+        request.height = height;
+        request.gadgets = gadgets;
+        request.splitLine = split;
+        request.depth = 3;
+        request.bitmap = onto;
+        request.surfaceFlags = onto ? kSurfaceOwnBitmap : 0;
+        Window* w = win_open(&request);
         EXPECT_NE(w, nullptr);
         return w;
     }

@@ -46,14 +46,14 @@ Gadget panelButton{nullptr, 10, 10, 40, 16, kHighlightComplement | kGadgetImageR
                    kGadgetButton, &buttonFace, nullptr, &goLabel, 0, nullptr, kScreenPanelButton, nullptr};
 
 Window* open_window(int16_t height, Gadget* gadgets, uint16_t splitLine) {
-    WindowSpec spec{};
-    spec.width = 320;
-    spec.height = height;
-    spec.pen = 15;
-    spec.gadgets = gadgets;
-    spec.splitLine = splitLine;
-    spec.depth = 3;
-    Window* w = win_open(&spec);
+    WindowSpec request{};
+    request.width = 320;
+    request.height = height;
+    request.pen = 15;
+    request.gadgets = gadgets;
+    request.splitLine = splitLine;
+    request.depth = 3;
+    Window* w = win_open(&request);
     if (!w) pc::power_off(1);
     return w;
 }
