@@ -5,25 +5,12 @@
 #include "digitizer/card/card.h"
 #include "digitizer/digitizer.h"
 #include "gfx/bitmap.h"
-#include "pc/machine.h"
-#include "pc/pc.h"
+#include "bench_machine.h"
 
 namespace {
 
-struct CardMachine {
-    pc::Machine m;
-    CardMachine() : m([] {
-        pc::Config c;
-        c.headless = true;
-        return c;
-    }()) {
-        pc::bind(&m);
-        pc::REGS r{};
-        r.h.al = 0x0D;
-        pc::int86(0x10, &r, &r);
-        card_state_init();
-    }
-    ~CardMachine() { pc::bind(nullptr); }
+struct CardMachine : bench::PlanarMachine {
+    CardMachine() { card_state_init(); }
 };
 
 void BM_GrabIntoDisplay(benchmark::State& state) {

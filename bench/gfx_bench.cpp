@@ -5,25 +5,11 @@
 #include <vector>
 
 #include "gfx/blit.h"
-#include "pc/machine.h"
-#include "pc/pc.h"
+#include "bench_machine.h"
 
 namespace {
 
-struct Bound {
-    pc::Machine m;
-    Bound() : m([] {
-        pc::Config c;
-        c.headless = true;
-        return c;
-    }()) {
-        pc::bind(&m);
-        pc::REGS r{};
-        r.h.al = 0x0D;
-        pc::int86(0x10, &r, &r);
-    }
-    ~Bound() { pc::bind(nullptr); }
-};
+using Bound = bench::PlanarMachine;
 
 void BM_BlitFullScreen(benchmark::State& state) {
     Bound machine;

@@ -13,6 +13,7 @@
 #include "paint/editor_buffers.h"
 #include "pc/machine.h"
 #include "pc/pc.h"
+#include "bench_machine.h"
 #include "shell/geometry.h"
 #include "ui/pointer.h"
 
@@ -22,14 +23,11 @@ namespace fs = std::filesystem;
 
 struct Bench {
     fs::path folder;
-    pc::Machine m;
+    bench::PlanarMachine machine;
+    pc::Machine& m = machine.m;
     BitMap page{40, 200, 0, 3, 0, {pc::FarPtr{0xA400, 0}}};
 
-    explicit Bench(int emsPages = 0) : folder(make_folder()), m(config(folder, emsPages)) {
-        pc::bind(&m);
-        pc::REGS r{};
-        r.h.al = 0x0D;
-        pc::int86(0x10, &r, &r);
+    explicit Bench(int emsPages = 0) : folder(make_folder()), machine(config(folder, emsPages)) {
         geometry_init();
         picture_header_init();
         // Held hidden, so that hiding and showing never draw.
@@ -40,10 +38,7 @@ struct Bench {
             for (int p = 0; p < 4; ++p)
                 m.vga.set_plane_byte(p, 0x4000 + off, uint8_t(off % 40 < 16 ? off * (p + 3) : (off / 120) << p));
     }
-    ~Bench() {
-        pc::bind(nullptr);
-        fs::remove_all(folder);
-    }
+    ~Bench() { fs::remove_all(folder); }
     static fs::path make_folder() {
         static int n = 0;
         fs::path f = fs::temp_directory_path() / ("stopmo_iff_bench_" + std::to_string(n++));
@@ -52,8 +47,7 @@ struct Bench {
         return f;
     }
     static pc::Config config(const fs::path& folder, int emsPages) {
-        pc::Config c;
-        c.headless = true;
+        pc::Config c = bench::headless();
         c.ems_pages = emsPages;
         c.drives['C'] = folder.string();
         return c;

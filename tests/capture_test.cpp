@@ -36,6 +36,7 @@
 #include "shell/main_window.h"
 #include "shell/panels.h"
 #include "support/machine_fixture.h"
+#include "support/screens_fixture.h"
 #include "support/script_user.h"
 #include "support/video_fixture.h"
 #include "ui/input.h"
@@ -93,26 +94,8 @@ protected:
     void SetUp() override {
         MachineTest::SetUp();
         // The program's start-up, as far as the capture screen needs it.
-        vmem_init();
-        ptr_init();
-        ASSERT_EQ(input_init(), 1);
-        ptr_hide();
-        win_init();
-        working_palette_init();
-        geometry_init();
-        sheet_init();
-        speed_init();
-        player_init();
         capture_init();
-        gadgets_shift_up();
-        list_rows_init();
-        frame_records_init();
-        ASSERT_TRUE(frame_store_init());
-        ASSERT_TRUE(frame_screen_open());
-        ASSERT_TRUE(panels_open());
-        capture_panel_decorate();
-        ASSERT_TRUE(main_window_open());
-        ASSERT_TRUE(editor_buffers_alloc());
+        ASSERT_NO_FATAL_FAILURE(testsupport::screens_up(capture_panel_decorate));
         std::memset(backgroundBuffer, 0, 3 * kPlaneBytes);
         alerts_init();
         movieInUse = 0;
@@ -123,11 +106,7 @@ protected:
     }
     void TearDown() override {
         m.set_frontend(nullptr);
-        main_window_close();
-        panels_close();
-        frame_screen_close();
-        frame_store_release();
-        editor_buffers_free();
+        testsupport::screens_down();
         MachineTest::TearDown();
     }
 

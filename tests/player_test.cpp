@@ -33,6 +33,7 @@
 #include "shell/main_window.h"
 #include "shell/panels.h"
 #include "support/machine_fixture.h"
+#include "support/screens_fixture.h"
 #include "ui/input.h"
 #include "ui/pointer.h"
 #include "ui/window.h"
@@ -179,25 +180,7 @@ protected:
     void SetUp() override {
         MachineTest::SetUp();
         // The program's start-up, as far as the player needs it.
-        vmem_init();
-        ptr_init();
-        ASSERT_EQ(input_init(), 1);
-        ptr_hide();
-        win_init();
-        working_palette_init();
-        geometry_init();
-        sheet_init();
-        speed_init();
-        player_init();
-        gadgets_shift_up();
-        list_rows_init();
-        frame_records_init();
-        ASSERT_TRUE(frame_store_init());
-        ASSERT_TRUE(frame_screen_open());
-        ASSERT_TRUE(panels_open());
-        player_panel_decorate();
-        ASSERT_TRUE(main_window_open());
-        ASSERT_TRUE(editor_buffers_alloc());
+        ASSERT_NO_FATAL_FAILURE(testsupport::screens_up(player_panel_decorate));
         // Frames go to expanded memory, as on the default machine.
         ASSERT_GT(ems_init(), 0);
         std::memset(backgroundBuffer, 0, 3 * kPlaneBytes);
@@ -209,12 +192,7 @@ protected:
     }
     void TearDown() override {
         m.set_frontend(nullptr);
-        main_window_close();
-        panels_close();
-        frame_screen_close();
-        frame_store_release();
-        if (emsPageCount != kEmsNoPool) ems_shutdown();
-        editor_buffers_free();
+        testsupport::screens_down();
         MachineTest::TearDown();
     }
 
