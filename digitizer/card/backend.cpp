@@ -1,6 +1,4 @@
 #include "digitizer/backend.h"
 
-const char* digitizer_backend_name() { return "card"; }
-
 // The card is looked for each time the capture screen is asked for.
 int digitizer_backend_start() { return 1; }
