@@ -17,3 +17,6 @@ extern uint16_t backgroundMode;
 int editor_buffers_alloc();
 // Gives back what was taken.
 void editor_buffers_free();
+// The clip page's planes while the editor is closed, so that a carried
+// clip survives the other screens; three planes.
+extern uint8_t* clipStore;

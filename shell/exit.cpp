@@ -7,7 +7,7 @@
 #include "ems/ems.h"
 #include "gfx/display.h"
 #include "movie/frame_store.h"
-#include "paint/editor_buffers.h"
+#include "paint/editor.h"
 #include "shell/frame_screen.h"
 #include "shell/main_window.h"
 #include "shell/palettes.h"
@@ -40,7 +40,7 @@ void undo_stages(int16_t level) {
         requesterState = nullptr;
     }
     // Levels 1, 6 and 7: the paint editor's resources.
-    if (level == 1 || level == 6 || level == 7) editor_buffers_free();
+    if (level == 1 || level == 6 || level == 7) paint_editor_free();
     if (level == 5 || level == 1 || level == 6 || level == 7) main_window_close();
     // Levels 3 to 7 and 1: the player panel, the capture panel, the frame screen.
     if (level >= 3 || level == 1) {

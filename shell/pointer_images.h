@@ -5,3 +5,4 @@
 
 extern const Image kArrowImage;  // hot spot (0, 0)
 extern const Image kWatchImage;  // hot spot (0, 0)
+extern const Image kCrossHairImage;  // the paint editor's; hot spot (6, 6)

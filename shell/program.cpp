@@ -13,6 +13,8 @@
 #include "movie/sheet.h"
 #include "movie/speed.h"
 #include "movie/working_palette.h"
+#include "paint/editor.h"
+#include "paint/editor_state.h"
 #include "paint/editor_buffers.h"
 #include "pc/pc.h"
 #include "player/capture.h"
@@ -59,6 +61,7 @@ void program_main() {
     speed_init();
     player_init();
     capture_init();
+    editor_state_init();
     emsPageCount = kEmsNoPool;
 
     DisplayInfo info;
@@ -110,8 +113,7 @@ void program_main() {
 
     exit_level = 5;
     exit_level = 1;
-    // The paint editor's own resources join its buffers here.
-    if (!editor_buffers_alloc()) exit_program(1);
+    if (!paint_editor_init()) exit_program(1);
     std::memset(backgroundBuffer, 0, frameSize);
     alerts_init();
 

@@ -58,7 +58,7 @@ std::string table_source(const std::vector<Picture>& pics) {
         std::vector<uint16_t> w = picmap::words(p);
         s += "\n// " + p.name + ": " + std::to_string(p.width) + " x " + std::to_string(p.height) + "\n";
         // Pointer data stays writable: the pointer code fills in its fifth plane.
-        s += std::string(p.pointer ? "uint16_t k" : "const uint16_t k") + p.name + "Data[" +
+        s += std::string(p.pointer ? "uint16_t k" : "extern const uint16_t k") + p.name + "Data[" +
              std::to_string(w.size()) + "] = {";
         // Whole image rows to a line, so a row of the map is a line of words.
         int perRow = p.pointer ? 1 : (p.width + 15) / 16;
