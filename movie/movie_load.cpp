@@ -91,6 +91,8 @@ uint16_t frames_load_all() {
 
     for (uint16_t i = 0; i < s.count; ++i) {
         uint16_t f = s.entries[i];
+        // A blank exposure has no picture of its own: the background shows.
+        if (f == 0) continue;
         FrameRecord& r = frameTable[f];
         if (r.useCount == 0) {
             char number[8];

@@ -166,6 +166,9 @@ void picture_message(int16_t typed) {
     switch (editor.messageClass) {
         case kMsgMouseButton:
             if (editor.messageCode == kCodeLeftDown) {
+                // The panel's top row still reaches the picture window; the
+                // panel covers it, so nothing is drawn there.
+                if (editor.panelShown == 2 && editor.mouseY >= panelTop) break;
                 editor.paletteUndoPending = 0;
                 left_press(editor.mouseX, editor.mouseY);
                 preview_at_pointer();
@@ -210,6 +213,10 @@ void panel_message() {
                 clip_float(1);
             else if (editor.zoomLocator)
                 zoom_locator_move();
+            else if (brushPreview.drawn)
+                // Gone onto the panel: the preview does not stay behind at
+                // the picture's edge.
+                brush_cursor_update(editor.mouseX, editor.mouseY, 0, 0);
             break;
         case kMsgKey:
             key(editor.messageCode, false, -1);

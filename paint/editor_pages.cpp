@@ -5,6 +5,7 @@
 #include "paint/editor_state.h"
 #include "paint/editor_windows.h"
 #include "shell/geometry.h"
+#include "ui/pointer.h"
 #include "ui/window.h"
 
 BitMap editorPages[kEditorPages]{};
@@ -53,10 +54,13 @@ void page_save_rows(int16_t direction, int16_t x0, int16_t y0, int16_t x1, int16
     uint16_t start = uint16_t(s.y0 * kRowPitch), count = uint16_t((s.y1 - s.y0) * kRowPitch);
     pc::FarPtr window = editorPicture->bitmap.planes[0] + start;
     pc::FarPtr other = editorPages[page].planes[0] + start;
+    // The pointer must not be copied along with the picture.
+    ptr_hide();
     if (direction)
         vmem_copy_latched(window, other, count);
     else
         vmem_copy_latched(other, window, count);
+    ptr_show();
 }
 
 void page_copy_rect(int16_t direction, int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint8_t page) {
@@ -65,10 +69,12 @@ void page_copy_rect(int16_t direction, int16_t x0, int16_t y0, int16_t x1, int16
     if (w <= 0 || h <= 0) return;
     const BitMap* window = &editorPicture->bitmap;
     const BitMap* other = &editorPages[page];
+    ptr_hide();
     if (direction)
         gfx_blit(window, s.x0, s.y0, other, s.x0, s.y0, w, h, kMintermCopy, kBlitAllPlanes);
     else
         gfx_blit(other, s.x0, s.y0, window, s.x0, s.y0, w, h, kMintermCopy, kBlitAllPlanes);
+    ptr_show();
 }
 
 void undo_save() {
