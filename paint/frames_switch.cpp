@@ -67,7 +67,9 @@ void background_switch() {
         copy_colours(editorPalette + kPictureColours, workingPalette + kBackgroundColours);
     } else {
         window_to_background();
-        const bool onFrame = exposureSheet.count > 0 && editor.currentEntry < exposureSheet.count;
+        // A blank entry has no frame to show: it gets a new one, as the append place does.
+        const uint16_t at = editor.currentEntry;
+        const bool onFrame = at < exposureSheet.count && exposureSheet.entries[at] != 0;
         if (!onFrame && !frame_new()) {
             // No frame to go to: the background stays on show, and in force.
             toggle_background_mode();

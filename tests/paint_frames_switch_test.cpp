@@ -235,6 +235,33 @@ TEST_F(Frames, InLineTestModeTheBackgroundSwitchKeepsTheLinesDrawnSinceTheLastSt
     EXPECT_EQ(at(250, 50), 8 | 1);
 }
 
+TEST_F(Frames, TheBackgroundSwitchMakesANewFrameForABlankEntryOrTheAppendPlace) {
+    const struct {
+        std::initializer_list<uint16_t> sheet;
+        uint16_t entry;
+        std::vector<uint16_t> after;
+    } cases[] = {
+        {{1, 0, 2}, 1, {1, 5, 2}},  // in the blank's place
+        {{1, 2}, 2, {1, 2, 5}},     // at the end
+        {{}, 0, {5}},
+    };
+    for (const auto& c : cases) {
+        sheet_of(c.sheet);
+        exposureSheet.highestFrame = 4;
+        editor.currentEntry = c.entry;
+        backgroundMode = 1;
+        background_switch();
+        EXPECT_EQ(backgroundMode, 0);
+        EXPECT_EQ(std::vector<uint16_t>(exposureSheet.entries, exposureSheet.entries + exposureSheet.count), c.after);
+        EXPECT_EQ(exposureSheet.entries[editor.currentEntry], 5);
+        // What is drawn now is the new frame's.
+        put(3, 3, 8 | 7);
+        frame_store(editor.currentEntry);
+        EXPECT_EQ(frame_at(5, 3, 3), 7);
+        frame_free(5);
+    }
+}
+
 TEST_F(Frames, ABackgroundSwitchWithoutRoomForANewFrameStaysOnTheBackground) {
     testsupport::BoxAnswerer answers;
     m.set_frontend(&answers);
