@@ -224,5 +224,83 @@ $quit"
   for i in 5 6 7; do
     [ "$(colours "$(has "$saved" "WALK$i.PIC")" 150 50 0 0 319 199 141 100)" = "0 0 0 0" ] || fail "$label: frame $i is not blank"
   done
+
+  # A sitting of line tests, a background edit and zoom painting, saved:
+  # loaded again, the background, every frame and the line test show
+  # exactly as they did before the save.
+  drive="$tmp/c-$name-sitting"
+  mkdir -p "$drive"
+  cp "$title" "$drive/STPXT.PIC"
+  walk "$drive" WALK 1 2 2 0 3 4
+  look="$(row 0)
+$brush
+$park
+shot background.png
+$(pc 186 168)
+$park
+shot frame1.png
+$(f F4 frame2.png)
+$(f F4 frame3.png)
+$(f F4 frame4.png)
+$(pc 308 188)
+wait 10
+$(row 0)
+$pencil
+$park
+shot pencil.png
+$(pc 308 188)
+wait 10"
+  run "$name-sitting" "$prog" "$drive" "wait 10
+$cabinet
+type WALK
+$load
+$leave_player
+$(row 1)
+$pencil
+drag 100 120 150 130 6
+$(f F4 x.png)
+drag 200 40 220 145 6
+$(pc 308 188)
+wait 10
+$(row 0)
+$brush
+$(pc 248 168)
+drag 10 10 60 60 8
+$(pc 186 168)
+wait 4
+$(pc 228 188)
+$(pc 82 188)
+move 180 20
+wait 4
+click 180 20
+wait 4
+click 100 100
+click 300 140
+$(pc 82 188)
+$(pc 308 188)
+wait 10
+$look
+$cabinet
+$save
+$yes
+$quit"
+  [ "$rc" -eq 0 ] || fail "$name sitting: status $rc: $(head -c 300 "$d/err")"
+  before=$d
+  run "$name-reloaded" "$prog" "$drive" "wait 10
+$cabinet
+type WALK
+$load
+$leave_player
+$look
+$quit"
+  [ "$rc" -eq 0 ] || fail "$name reloaded: status $rc: $(head -c 300 "$d/err")"
+  # The pictures above the panel, whose pen indicator shows the sitting's colour.
+  for shot in background frame1 frame2 frame3 frame4 pencil; do
+    cmp -s <(pngtopnm "$before/$shot.png" | pnmcut 0 0 320 156) <(pngtopnm "$d/$shot.png" | pnmcut 0 0 320 156) ||
+      fail "$name reloaded: $shot.png differs in $(diffbox "$before/$shot.png" "$d/$shot.png")"
+  done
+  # What the sitting drew is there: the zoom's dots on entry 0's frame.
+  [ "$(colours "$(has "$drive/WALK.SXM" WALK1.PIC)" 205 30 255 40 206 30)" = "4 4 0" ] ||
+    fail "$name sitting: the zoom's dots are not in frame 1"
 done
 [ "$failures" -eq 0 ] && echo "ok" || exit 1
