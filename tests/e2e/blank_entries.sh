@@ -61,6 +61,14 @@ move 20 180
 wait 4
 click 299 21
 wait 10"
+# The brush opens the paint editor on the background; its exit gadget, from
+# above the panel.
+leave_editor="move 308 0
+wait 2
+click 308 188
+wait 10
+move 50 50
+wait 4"
 # Saved again as COPY: the requester's name field emptied first.
 save_copy="$cabinet
 key Delete
@@ -71,7 +79,8 @@ for prog in "${progs[@]}"; do
   name=$(basename "$prog")
 
   # Loaded 1 2 3; Enter on the unchanged second entry opens a blank before
-  # it, the brush ends the edit with the blank kept; saved over the movie,
+  # it, the brush ends the edit with the blank kept (the editor opens on the
+# background and is left at once); saved over the movie,
   # loaded again.
   drive="$tmp/c-$name-edit"
   d="$tmp/$name-edit"
@@ -89,6 +98,7 @@ key Enter
 wait 4
 click 198 29
 wait 10
+$leave_editor
 $cabinet
 $save
 $yes
