@@ -9,15 +9,6 @@ source "$(dirname "$0")/lib.bash"
 
 convert_prog="$(dirname "${progs[0]}")/stopmo-convert"
 
-run() {
-  local name=$1 prog=$2 drive=$3
-  mkdir -p "$tmp/$name"
-  printf '%s\n' "$4" >"$tmp/$name/script.txt"
-  (cd "$tmp/$name" && "$prog" --headless --timeout 30 --drive "C=$drive" --script script.txt --log log \
-    ${5:-} >out 2>err </dev/null)
-  rc=$?
-}
-
 # near "R G B" "R G B": the same colour within the rounding of 6-bit guns.
 near() {
   awk -v a="$1" -v b="$2" 'BEGIN { split(a, x); split(b, y)
@@ -66,9 +57,7 @@ wait 2"
 
 for prog in "${progs[@]}"; do
   name=$(basename "$prog")
-  drive="$tmp/c-$name"
-  mkdir -p "$drive"
-  cp "$title" "$drive/STPXT.PIC"
+  drive=$(fresh "$name")
 
   # Every tool once, then the fill, undo, undo again and clear.
   run "$name-tools" "$prog" "$drive" "wait 10
@@ -248,14 +237,14 @@ shot main.png
 click 126 36
 wait 10
 shot alert.png
-click 162 187
-wait 10
+$ok
+wait 6
 move 50 50
 wait 4
 shot back.png
 key v
 wait 4
-shot works.png" "--conv-kb 72 --ems-pages 0"
+shot works.png" --conv-kb 72 --ems-pages 0
   d="$tmp/$name-nomemory"
   label="$name no memory"
   [ "$rc" -eq 3 ] || fail "$label: status $rc: $(head -c 300 "$d/err")"
@@ -274,11 +263,9 @@ shot works.png" "--conv-kb 72 --ems-pages 0"
   { printf 'Stopix_Cam  AMIGA_PC\0\0\0\0\0\x65\0\0\0\x01\0\x01\0\0\x7f\xff'; head -c 80 /dev/zero
     printf '1\0\0\0\0\0\0'; } >"$drive/PLAY.SXM/PLAY.xsh"
   run "$name-store" "$prog" "$drive" "wait 10
-click 200 85
-wait 10
+$cabinet
 type play
-click 180 146
-wait 10
+$load
 frames 20
 move 20 180
 wait 2
@@ -319,15 +306,14 @@ move 50 0
 wait 2
 move 50 50
 wait 4
-click 200 85
-wait 10
+$cabinet
 key Backspace
 key Backspace
 key Backspace
 key Backspace
 type edit
-click 157 132
-wait 20"
+$save
+wait 10"
   d="$tmp/$name-store"
   label="$name store"
   [ "$rc" -eq 3 ] || fail "$label: status $rc: $(head -c 300 "$d/err")"
