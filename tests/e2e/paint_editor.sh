@@ -183,6 +183,18 @@ wait 10
 move 120 0
 wait 2
 shot panel.png
+key F10
+wait 10
+frames 40
+shot played.png
+move 20 180
+wait 2
+$(at 299 21 10)
+move 120 0
+wait 2
+move 120 0
+wait 2
+shot replayed.png
 $(pc 308 188)
 wait 10
 move 50 50
@@ -196,6 +208,11 @@ shot main.png"
   [ "$(rgb "$d/panel.png" 186 188)" = "$bare" ] && fail "$label: no line-test switch in line-test mode"
   [ "$(rgb "$d/panel.png" 268 168)" = "$bare" ] || fail "$label: colour place 2 in line-test mode"
   [ "$(rgb "$d/panel.png" 308 168)" = "$bare" ] || fail "$label: the palette gadget in line-test mode"
+  # F10: the movie is played, and once the player is left the editor opens
+  # again on the same frame.
+  cmp -s "$d/panel.png" "$d/played.png" && fail "$label: F10 did not play the movie"
+  inside "$(diffbox "$d/panel.png" "$d/replayed.png")" 0 0 319 155 ||
+    [ "$(diffbox "$d/panel.png" "$d/replayed.png")" = none ] || fail "$label: the editor did not open again after F10"
 
   # The palette editor: the red steps change the edited colour at once,
   # reset brings back every colour changed, done keeps the colours.
