@@ -121,6 +121,19 @@ shot redone.png
 $clear
 $park
 shot cleared.png
+$freehand
+move 20 120
+press left
+move 40 130
+move 60 150
+move 80 180
+release left
+wait 4
+move 80 0
+wait 2
+move 100 120
+move 140 120
+wait 4
 move 120 0
 wait 2
 shot before-f1.png
@@ -166,6 +179,9 @@ shot shown.png"
   expect "$d/undone.png" 2 "40 20"
   expect "$d/redone.png" 1 "50 30" "260 80"
   expect "$d/cleared.png" 2 "10 10" "50 30" "300 150" "0 0" "319 155"
+  # A stroke let go over the panel ends there: moves afterwards draw nothing.
+  expect "$d/before-f1.png" 1 "30 125" "50 140"
+  expect "$d/before-f1.png" 2 "100 120" "120 120" "140 120"
 
   # The panel's layout for the mode: (104, 168) is the previous-frame
   # gadget, (186, 188) the line-test switch, (268, 168) colour place 2 and
