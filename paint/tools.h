@@ -50,8 +50,7 @@ extern PaletteEntry editorPalette[16];
 extern const PaletteEntry kEditorInterfaceColours[8];
 void editor_palette_load();
 
-// Waits for the picture window's next message (or a button released over
-// the panel), copies its class, code and position into the state and
-// gives it back.
+// Waits for the picture window's next message, copies its class, code and
+// position into the state and gives it back.
 struct Message;
 Message* picture_wait();

@@ -75,21 +75,11 @@ bool is_f1() { return editor.messageClass == kMsgKey && editor.messageCode == kK
 }  // namespace
 
 Message* picture_wait() {
-    while (true) {
-        if (Message* m = msg_get(editorPicture)) {
-            take(m);
-            return m;
-        }
-        // A button let go over the shown panel ends the stroke all the same;
-        // the panel's other messages mean nothing to a tool.
-        if (Message* m = msg_get(editorPanel)) {
-            if (m->msgClass == kMsgMouseButton && (m->code == kCodeLeftUp || m->code == kCodeRightUp)) {
-                take(m);
-                return m;
-            }
-            msg_reply(m);
-        }
+    Message* m;
+    while (!(m = msg_get(editorPicture))) {
     }
+    take(m);
+    return m;
 }
 
 void brush_rectangle(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint16_t filled) {
