@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "gfx/display.h"
-#include "gfx/vmem.h"
 #include "pc/pc.h"
+#include "shell/program_stages.h"
 #include "ui/gadget.h"
 #include "ui/input.h"
 #include "ui/pointer.h"
@@ -102,9 +102,8 @@ void test_screen_main() {
     sliderState = sliderStart;
     requester.bitmap = nullptr;
     requester.window = nullptr;
+    program_power_on();
     gfx_set_mode(kModePlanar16);
-    vmem_init();
-    ptr_init();
     if (!input_init()) pc::power_off(1);
     win_init();
 
