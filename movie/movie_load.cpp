@@ -21,11 +21,6 @@
 
 namespace {
 
-constexpr uint16_t kAlertNoMemoryForPicture = 1;
-constexpr uint16_t kAlertFileNotFound = 8;
-constexpr uint16_t kAlertWrongSize = 11;
-constexpr uint16_t kAlertWrongColours = 12;
-
 // Room for the drive, directory and name fields whole, a number and an extension.
 constexpr size_t kReadNameSize = 4 * kRequesterFieldSize;
 

@@ -144,7 +144,7 @@ void startup_main_screen(int title_shown) {
     gfx_set_border(0);
 
     if (!title_shown) {
-        show_error_alert(16);
+        show_error_alert(kAlertNoTitle);
         exit_program(6);
     }
 
