@@ -12,7 +12,6 @@
 
 constexpr uint8_t kFramePageCount = 5;
 constexpr uint8_t kPicturePage = 2;   // background reading, picture writing
-constexpr uint16_t kMaskInPair = 8000;  // the mask's offset in a frame's second expanded page
 
 extern uint16_t planeSize;   // bytes of one plane: 200 rows x 40 = 8000
 extern uint32_t frameSize;   // the frame's planes: 24000

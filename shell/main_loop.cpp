@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "movie/frame_store.h"
 #include "movie/frame_table.h"
 #include "movie/sheet.h"
 #include "movie/speed.h"
@@ -47,8 +48,6 @@ enum : uint16_t {
 constexpr int16_t kClearQuestionX = 155, kClearQuestionY = 62;
 constexpr int16_t kExitQuestionX = 160, kExitQuestionY = 62;
 
-constexpr uint16_t kBackgroundBytes = 3 * 8000;
-
 ExposureSheet& sheet() { return exposureSheet; }
 
 Gadget* speed_slider() { return main_gadget(kSpeedSlider); }
@@ -87,8 +86,8 @@ void clear_movie() {
     s.moviePath[0] = '\0';
     s.top = s.row = s.count = 0;
     scrollbar_update();
-    if (backgroundBuffer) std::memset(backgroundBuffer, 0, kBackgroundBytes);
-    if (lineScratch) std::memset(lineScratch, 0, kBackgroundBytes);
+    if (backgroundBuffer) std::memset(backgroundBuffer, 0, frameSize);
+    if (lineScratch) std::memset(lineScratch, 0, frameSize);
     info_boxes_draw();
     movieInUse = 0;
 }
