@@ -19,6 +19,9 @@ extern uint8_t framePageCount;       // pages obtained, from 0 to 5
 extern BitMap framePages[kFramePageCount];
 // Where plane i lies in a buffer of ordinary memory: i x planeSize.
 extern uint16_t planeOffsets[8];
+// The frame page (0 or 1) holding the picture the player shows; a movie
+// being loaded is read through it as well. The player's start value is 0.
+extern uint16_t display_page;
 
 // Sizes, the five pages and an empty frame table; 0 when display memory
 // runs short (framePageCount then says how many were had).

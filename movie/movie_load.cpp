@@ -13,7 +13,6 @@
 #include "movie/sheet.h"
 #include "movie/working_palette.h"
 #include "paint/editor_buffers.h"
-#include "player/player.h"
 #include "shell/alerts.h"
 #include "shell/geometry.h"
 #include "shell/list_display.h"
