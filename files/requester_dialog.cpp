@@ -24,7 +24,6 @@ constexpr uint8_t kLinePen = 5, kLineBack = 3;  // selected: the other way round
 constexpr uint8_t kCursorColour = 4;
 constexpr uint8_t kBoxColour = 1;
 constexpr uint8_t kFieldColour = 3;
-constexpr uint16_t kAlertSaving = 7;
 constexpr int kFirstPickRow = kListTop + 4;
 
 // The name field is 102 pixels wide from x 20, its text starts at x 22 and
