@@ -84,7 +84,7 @@ protected:
         MachineTest::SetUp();
         ptr_init();
         win_init();
-        planeSize = 8000;
+        planeSize = kPlaneBytes;
         for (int i = 0; i < kEditorPages; ++i)
             editorPages[i] = BitMap{40, 200, 0, 3, 0, {pc::FarPtr{uint16_t(0xA400 + 0x200 * i), 0}}};
         WindowSpec spec{};
