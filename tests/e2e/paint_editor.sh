@@ -199,6 +199,8 @@ wait 10
 move 120 0
 wait 2
 shot panel.png
+$second2
+shot second.png
 key F10
 wait 10
 frames 40
@@ -224,6 +226,9 @@ shot main.png"
   [ "$(rgb "$d/panel.png" 186 188)" = "$bare" ] && fail "$label: no line-test switch in line-test mode"
   [ "$(rgb "$d/panel.png" 268 168)" = "$bare" ] || fail "$label: colour place 2 in line-test mode"
   [ "$(rgb "$d/panel.png" 308 168)" = "$bare" ] || fail "$label: the palette gadget in line-test mode"
+  # A right click where colour place 2 would be leaves the second colour.
+  inside "$(diffbox "$d/panel.png" "$d/second.png")" 0 0 319 155 ||
+    [ "$(diffbox "$d/panel.png" "$d/second.png")" = none ] || fail "$label: the right button took colour 2"
   # F10: the movie is played, and once the player is left the editor opens
   # again on the same frame.
   cmp -s "$d/panel.png" "$d/played.png" && fail "$label: F10 did not play the movie"
