@@ -7,6 +7,8 @@
 #include "movie/sheet.h"
 #include "movie/speed.h"
 #include "paint/editor_buffers.h"
+#include "paint/editor_state.h"
+#include "paint/editor_windows.h"
 #include "player/capture.h"
 #include "player/player.h"
 #include "shell/exit.h"
@@ -30,7 +32,7 @@ void program_power_on() {
     capture_init();
     digitizer_backend_power_on();
     emsPageCount = kEmsNoPool;
-    // The paint editor's program-wide state is reset here.
+    editor_state_init();
 
     // Windows and buffers an earlier run left went with that run's machine.
     frameScreen = nullptr;
@@ -39,4 +41,7 @@ void program_power_on() {
     mainWindow = nullptr;
     backgroundBuffer = nullptr;
     lineScratch = nullptr;
+    clipStore = nullptr;
+    editorPicture = nullptr;
+    editorPanel = nullptr;
 }

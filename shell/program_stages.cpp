@@ -12,6 +12,7 @@
 #include "movie/frame_store.h"
 #include "movie/sheet.h"
 #include "movie/working_palette.h"
+#include "paint/editor.h"
 #include "paint/editor_buffers.h"
 #include "pc/pc.h"
 #include "player/capture.h"
@@ -110,8 +111,7 @@ void startup_main_window() {
 void startup_editor() {
     exit_level = 5;
     exit_level = 1;
-    // The paint editor's own resources join its buffers here.
-    if (!editor_buffers_alloc()) exit_program(1);
+    if (!paint_editor_init()) exit_program(1);
     std::memset(backgroundBuffer, 0, frameSize);
     alerts_init();
 }
