@@ -51,19 +51,13 @@ f() { printf 'key %s\nwait 4\n%s\nshot %s\n' "$1" "$park" "$2"; }
 for prog in "${progs[@]}"; do
   name=$(basename "$prog")
 
-  drive="$tmp/c-$name-walk"
-  mkdir -p "$drive"
-  cp "$title" "$drive/STPXT.PIC"
+  fresh_drive "$name-walk"
   walk "$drive" WALK 1 2 2 0 3 4
   cp -r "$drive/WALK.SXM" "$tmp/$name-original"
   # At entry 0: a line over the ground from x 20 to 60, a dot at (100, 152)
   # drawn and rubbed out again, the upright's middle rubbed out. Stored by
   # F4 and back with F2, then x 30-40 of the new line rubbed out.
-  run "$name-walk" "$prog" "$drive" "wait 10
-$cabinet
-type WALK
-$load
-$leave_player
+  run "$name-walk" "$prog" "$drive" "$(opened WALK)
 $(row 0)
 $pencil
 $park
@@ -104,14 +98,10 @@ $(pc 186 188)
 wait 10
 $park
 shot own.png
-$(pc 308 188)
-wait 10
-$cabinet
-$save
-$yes
-$quit"
+$leave_editor
+$save_and_quit"
   label="$name walk"
-  [ "$rc" -eq 0 ] || fail "$label: status $rc: $(head -c 300 "$d/err")"
+  ended "$label"
   near2=$near far2=$far
   skins "$d/e0.png" "$label entry 0" 1 4 3
   skins "$d/e1.png" "$label entry 1" 2 1 4
@@ -146,15 +136,9 @@ $quit"
   done
 
   # A sheet of one frame: no skins, and F4 keeps its entry.
-  drive="$tmp/c-$name-one"
-  mkdir -p "$drive"
-  cp "$title" "$drive/STPXT.PIC"
+  fresh_drive "$name-one"
   walk "$drive" ONE 2 2
-  run "$name-one" "$prog" "$drive" "wait 10
-$cabinet
-type ONE
-$load
-$leave_player
+  run "$name-one" "$prog" "$drive" "$(opened ONE)
 $(row 1)
 $pencil
 $park
@@ -172,20 +156,13 @@ $(f F2 back.png)"
   # 4), opened with the brush and switched to its frame, takes frame 6 in
   # place; the pencil at the append place makes frame 7 on white paper,
   # whatever second colour the brush's visit left.
-  drive="$tmp/c-$name-new"
-  mkdir -p "$drive"
-  cp "$title" "$drive/STPXT.PIC"
+  fresh_drive "$name-new"
   walk "$drive" WALK 1 2 2 0 3 4
-  run "$name-new" "$prog" "$drive" "wait 10
-$cabinet
-type WALK
-$load
-$leave_player
+  run "$name-new" "$prog" "$drive" "$(opened WALK)
 $(row 1)
 $pencil
 $(f F3 new.png)
-$(pc 308 188)
-wait 10
+$leave_editor
 $(row 4)
 $brush
 move 288 0
@@ -200,20 +177,15 @@ $(pc 186 168)
 wait 4
 $park
 shot blankframe.png
-$(pc 308 188)
-wait 10
+$leave_editor
 $(row 7)
 $pencil
 $park
 shot appended.png
-$(pc 308 188)
-wait 10
-$cabinet
-$save
-$yes
-$quit"
+$leave_editor
+$save_and_quit"
   label="$name new frames"
-  [ "$rc" -eq 0 ] || fail "$label: status $rc: $(head -c 300 "$d/err")"
+  ended "$label"
   skins "$d/new.png" "$label F3" 0 2 1
   [ "$(rgb "$d/blankframe.png" 150 50)" = "$ink" ] || fail "$label: the blank entry's frame shows $(rgb "$d/blankframe.png" 150 50)"
   [ "$(rgb "$d/appended.png" 150 50)" = "$paper" ] || fail "$label: the new frame's paper is $(rgb "$d/appended.png" 150 50)"
@@ -228,9 +200,7 @@ $quit"
   # A sitting of line tests, a background edit and zoom painting, saved:
   # loaded again, the background, every frame and the line test show
   # exactly as they did before the save.
-  drive="$tmp/c-$name-sitting"
-  mkdir -p "$drive"
-  cp "$title" "$drive/STPXT.PIC"
+  fresh_drive "$name-sitting"
   walk "$drive" WALK 1 2 2 0 3 4
   look="$(row 0)
 $brush
@@ -242,26 +212,19 @@ shot frame1.png
 $(f F4 frame2.png)
 $(f F4 frame3.png)
 $(f F4 frame4.png)
-$(pc 308 188)
-wait 10
+$leave_editor
 $(row 0)
 $pencil
 $park
 shot pencil.png
-$(pc 308 188)
-wait 10"
-  run "$name-sitting" "$prog" "$drive" "wait 10
-$cabinet
-type WALK
-$load
-$leave_player
+$leave_editor"
+  run "$name-sitting" "$prog" "$drive" "$(opened WALK)
 $(row 1)
 $pencil
 drag 100 120 150 130 6
 $(f F4 x.png)
 drag 200 40 220 145 6
-$(pc 308 188)
-wait 10
+$leave_editor
 $(row 0)
 $brush
 $(pc 248 168)
@@ -277,23 +240,15 @@ wait 4
 click 100 100
 click 300 140
 $(pc 82 188)
-$(pc 308 188)
-wait 10
+$leave_editor
 $look
-$cabinet
-$save
-$yes
-$quit"
-  [ "$rc" -eq 0 ] || fail "$name sitting: status $rc: $(head -c 300 "$d/err")"
+$save_and_quit"
+  ended "$name sitting"
   before=$d
-  run "$name-reloaded" "$prog" "$drive" "wait 10
-$cabinet
-type WALK
-$load
-$leave_player
+  run "$name-reloaded" "$prog" "$drive" "$(opened WALK)
 $look
 $quit"
-  [ "$rc" -eq 0 ] || fail "$name reloaded: status $rc: $(head -c 300 "$d/err")"
+  ended "$name reloaded"
   # The pictures above the panel, whose pen indicator shows the sitting's colour.
   for shot in background frame1 frame2 frame3 frame4 pencil; do
     cmp -s <(pngtopnm "$before/$shot.png" | pnmcut 0 0 320 156) <(pngtopnm "$d/$shot.png" | pnmcut 0 0 320 156) ||

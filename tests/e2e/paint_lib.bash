@@ -102,3 +102,20 @@ quit="click 280 90
 wait 4
 click 191 124
 wait 10"
+# The exit gadget, and the movie saved over itself before the program ends.
+leave_editor="$(pc 308 188)
+wait 10"
+save_and_quit="$cabinet
+$save
+$yes
+$quit"
+# ended LABEL: the run ended as the program does (its script not cut short).
+ended() { [ "$rc" -eq 0 ] || fail "$1: status $rc: $(head -c 300 "$d/err")"; }
+# The movie NAME loaded from the filing cabinet, its playing stopped.
+opened() { printf 'wait 10\n%s\ntype %s\n%s\n%s\n' "$cabinet" "$1" "$load" "$leave_player"; }
+# A fresh drive C: for the run LABEL, with the title on it, in $drive.
+fresh_drive() {
+  drive="$tmp/c-$1"
+  mkdir -p "$drive"
+  cp "$title" "$drive/STPXT.PIC"
+}

@@ -25,10 +25,9 @@ is() {
 
 for prog in "${progs[@]}"; do
   name=$(basename "$prog")
-  drive="$tmp/c-$name"
+  fresh_drive "$name"
   folder="$drive/ZOOM.SXM"
   mkdir -p "$folder"
-  cp "$title" "$drive/STPXT.PIC"
   # An upright at x 90-93, rows 60-140, with a crossbar at rows 80-83.
   picture "$folder/ZOOM1.pic" "1 90 60 93 140  1 80 80 103 83"
   picture "$folder/ZOOM2.pic" "1 200 60 203 140"
@@ -37,11 +36,7 @@ for prog in "${progs[@]}"; do
   sheet 1 2 >"$folder/ZOOM.xsh"
 
   # The brush opens the background; gadget 27 brings entry 0's frame.
-  run "$name" "$prog" "$drive" "wait 10
-$cabinet
-type ZOOM
-$load
-$leave_player
+  run "$name" "$prog" "$drive" "$(opened ZOOM)
 $(row 0)
 $brush
 $(pc 186 168)
@@ -78,14 +73,10 @@ $(pc 166 168)
 $(shot undone.png)
 $(pc 166 168)
 $(shot redone.png)
-$(pc 308 188)
-wait 10
-$cabinet
-$save
-$yes
-$quit"
+$leave_editor
+$save_and_quit"
   label="$name zoom"
-  [ "$rc" -eq 0 ] || fail "$label: status $rc: $(head -c 300 "$d/err")"
+  ended "$label"
 
   # The locator: plane 0 inverted along an 80 x 24 outline, kept inside.
   is "$d/edge.png" "$label edge" "$white" "240 100" "319 100" "240 123" "319 123" "280 100"
