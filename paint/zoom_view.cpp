@@ -157,13 +157,73 @@ void zoom_start() {
     panel_draw(kLayoutZoom);
 }
 
+namespace {
+
+// One byte of display memory, all four planes, through the latches.
+void copy_byte_latched(pc::FarPtr from, pc::FarPtr to) {
+    gfx_set_gc_mode(kModeLatched);
+    pc::pokeb(to, pc::peekb(from));
+    gfx_set_gc_mode(kModeRest);
+}
+
+// The region moved by (dx, dy) picture pixels: what stays in view slides
+// across the magnified band, each row or byte copied before it is written
+// over, and only the columns or rows that come into view are magnified.
+// 0 when the slide is not a whole number of bytes (the view is then
+// magnified afresh).
+int slide_view(int16_t dx, int16_t dy) {
+    const int16_t z = editor.zoomFactor, top = zoom_view_top();
+    const int16_t w = zoom_region_width(editor.zoomFactor);
+    const int16_t h = zoom_region_height(editor.zoomFactor, editor.zoomStripHeight);
+    const int16_t rows = int16_t(h * z), shift = int16_t((dx < 0 ? -dx : dx) * z);
+    if (dx != 0 && shift % 8 != 0) return 0;
+    pc::FarPtr view = window_bitmap().planes[0] + uint16_t(top * kRowPitch);
+    const int16_t regionTop = int16_t(editor.regionY - editor.stripTop);
+    if (dy != 0) {
+        // The region went down by dy: its rows come up the band, and back.
+        const int16_t by = int16_t((dy < 0 ? -dy : dy) * z);
+        for (int16_t k = 0; k < rows - by; ++k) {
+            int16_t r = dy > 0 ? k : int16_t(rows - 1 - k);
+            int16_t from = dy > 0 ? int16_t(r + by) : int16_t(r - by);
+            vmem_copy_latched(view + uint16_t(from * kRowPitch), view + uint16_t(r * kRowPitch), kRowPitch);
+        }
+        const int16_t fresh = dy < 0 ? int16_t(-dy) : dy;
+        zoom_magnify(editor.regionX, dy > 0 ? int16_t(regionTop + h - fresh) : regionTop, w, fresh);
+    }
+    if (dx != 0) {
+        const int16_t bytes = int16_t(shift / 8), keep = int16_t(kRowPitch - bytes);
+        for (int16_t r = 0; r < rows; ++r) {
+            pc::FarPtr row = view + uint16_t(r * kRowPitch);
+            for (int16_t k = 0; k < keep; ++k) {
+                int16_t b = dx > 0 ? k : int16_t(kRowPitch - 1 - k);
+                int16_t from = dx > 0 ? int16_t(b + bytes) : int16_t(b - bytes);
+                copy_byte_latched(row + uint16_t(from), row + uint16_t(b));
+            }
+        }
+        const int16_t fresh = dx < 0 ? int16_t(-dx) : dx;
+        zoom_magnify(dx > 0 ? int16_t(editor.regionX + w - fresh) : editor.regionX, regionTop, fresh, h);
+    }
+    return 1;
+}
+
+bool moves_region(uint16_t id) { return id >= kGadZoomLeft && id <= kGadZoomUp; }
+
+}  // namespace
+
 void zoom_gadget(uint16_t id) {
     ZoomFrame f = zoom_frame();
+    const ZoomFrame before = f;
     ptr_hide();
     zoom_sync();
     if (zoom_frame_change(&f, id, editor.zoomStripHeight, int16_t(screenHeight))) {
         zoom_frame_set(f);
-        zoom_relayout();
+        if (moves_region(id)) {
+            strip_from_clip_page();
+            if (!slide_view(int16_t(f.regionX - before.regionX), int16_t(f.regionY - before.regionY)))
+                zoom_relayout();
+        } else {
+            zoom_relayout();
+        }
     }
     ptr_show();
     undo_save();

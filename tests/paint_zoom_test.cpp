@@ -191,6 +191,34 @@ TEST_F(Zoom, PaintingThroughTheMagnifierReachesThePictureInsideTheRegionOnly) {
     EXPECT_TRUE(picture_is(Dots::colour));
 }
 
+TEST_F(Zoom, TheArrowsSlideTheViewAtEveryFactor) {
+    for (uint8_t z : {2, 4, 8, 16}) {
+        editor.zoomFactor = z;
+        zoom_at(6, 50);
+        // Left twice: by 4, then by the 2 left to the edge, which at factor 2
+        // is not a whole byte of the view.
+        for (uint16_t id : {kGadZoomLeft, kGadZoomLeft, kGadZoomRight, kGadZoomDown, kGadZoomDown, kGadZoomUp,
+                            kGadZoomRight, kGadZoomUp, kGadZoomUp}) {
+            zoom_gadget(id);
+            ASSERT_TRUE(shows(pattern)) << "gadget " << id;
+        }
+        zoom_exit();
+    }
+}
+
+TEST_F(Zoom, UndoInZoomTakesBackTheLastDot) {
+    Dots::at.clear();
+    editor.pen = 6;
+    zoom_at(100, 100);
+    paint(41, 82);
+    Dots::at.push_back({110, 105});
+    EXPECT_TRUE(shows(Dots::colour));
+    zoom_undo();
+    EXPECT_TRUE(shows(pattern));
+    zoom_undo();
+    EXPECT_TRUE(shows(Dots::colour));
+}
+
 TEST_F(Zoom, TheFactorGadgetsStopAtTheirEnds) {
     editor.zoomFactor = 16;
     zoom_at(10, 10);
