@@ -33,8 +33,8 @@ const BitMap& page(uint8_t n) { return editorPages[n]; }
 uint8_t picture_depth() { return editor.lineTestMode ? 1 : kAllPictureDepth; }
 
 // The strip rows from the clip page. In line-test mode the clip page's
-// planes 1 and 2 may have lost the onion skins (a clear, an undo), so the
-// strip takes them from the skins kept in lineScratch instead.
+// planes 1 and 2 may have lost the onion skins (a clear while the locator
+// was up), so the strip takes them from the skins kept in lineScratch.
 void strip_from_clip_page() {
     gfx_blit(&page(kClipPage), 0, editor.stripTop, &window_bitmap(), 0, 0, int16_t(screenWidth),
              editor.zoomStripHeight, kMintermCopy, kBlitAllPlanes);
