@@ -54,14 +54,15 @@ Timeline on_grid(const Timeline& t, int den, int64_t least) {
     };
     for (const Showing& s : t.showings) {
         int64_t start = at(s.start);
-        if (!g.showings.empty() && start - g.showings.back().start < least) continue;
-        if (!g.showings.empty()) g.showings.back().length = start - g.showings.back().start;
-        g.showings.push_back({s.exposure, start, 0});
+        if (g.showings.empty() || start - g.showings.back().start >= least) g.showings.push_back({s.exposure, start, 0});
     }
-    if (!g.showings.empty()) {
-        Showing& last = g.showings.back();
-        last.length = std::max(at(t.ticks()) - last.start, least);
-    }
+    // The end stays where it is: a last picture too short for the grid
+    // gives its time to the one before.
+    int64_t end = at(t.ticks());
+    while (g.showings.size() > 1 && end - g.showings.back().start < least) g.showings.pop_back();
+    for (size_t i = 0; i < g.showings.size(); ++i)
+        g.showings[i].length = (i + 1 < g.showings.size() ? g.showings[i + 1].start : end) - g.showings[i].start;
+    if (!g.showings.empty()) g.showings.back().length = std::max(g.showings.back().length, least);
     return g;
 }
 

@@ -58,6 +58,7 @@ bool VideoOut::failed(int code, const char* what, std::string* error) {
 
 bool VideoOut::open(const std::string& path, const VideoSpec& spec, std::string* error) {
     spec_ = spec;
+    av_log_set_level(AV_LOG_ERROR);
     const AVCodec* codec = avcodec_find_encoder_by_name(encoder_name(spec.format));
     if (!codec) {
         *error = std::string("no encoder: FFmpeg's libraries here have no ") + encoder_name(spec.format);
@@ -117,7 +118,6 @@ bool VideoOut::open(const std::string& path, const VideoSpec& spec, std::string*
     rc = avformat_write_header(out_, &muxing);
     av_dict_free(&muxing);
     if (rc < 0) return failed(rc, "cannot write", error);
-    headerWritten_ = true;
 
     frame_->format = enc_->pix_fmt;
     frame_->width = spec.width;
@@ -140,11 +140,26 @@ bool VideoOut::add(const uint8_t* pixels, const Colours& colours, int64_t start,
     if (rc < 0) return failed(rc, "cannot encode", error);
     const int w = spec_.width, h = spec_.height;
     if (paletted(spec_.format)) {
-        for (int y = 0; y < h; ++y) std::memcpy(frame_->data[0] + size_t(y) * frame_->linesize[0], pixels + size_t(y) * w, size_t(w));
+        // Frame and background colours often share a colour; the GIF
+        // encoder wants each colour once, so the numbers go to its first.
+        uint8_t first[16];
+        for (uint8_t c = 0; c < 16; ++c) {
+            first[c] = c;
+            for (uint8_t k = 0; k < c; ++k)
+                if (colours[k] == colours[c]) {
+                    first[c] = k;
+                    break;
+                }
+        }
+        for (int y = 0; y < h; ++y) {
+            uint8_t* to = frame_->data[0] + size_t(y) * frame_->linesize[0];
+            for (int x = 0; x < w; ++x) to[x] = first[pixels[size_t(y) * w + x] & 15];
+        }
         auto* palette = reinterpret_cast<uint32_t*>(frame_->data[1]);
         std::memset(palette, 0, 256 * 4);
         for (size_t c = 0; c < colours.size(); ++c)
-            palette[c] = 0xFF000000u | uint32_t(colours[c].r) << 16 | uint32_t(colours[c].g) << 8 | colours[c].b;
+            if (first[c] == c)
+                palette[c] = 0xFF000000u | uint32_t(colours[c].r) << 16 | uint32_t(colours[c].g) << 8 | colours[c].b;
     } else {
         for (size_t i = 0; i < size_t(w) * h; ++i) {
             const convert::Colour& c = colours[pixels[i]];
@@ -158,6 +173,7 @@ bool VideoOut::add(const uint8_t* pixels, const Colours& colours, int64_t start,
     }
     frame_->pts = start;
     lengths_[start] = length;
+    lastLength_ = length;
     rc = avcodec_send_frame(enc_, frame_);
     if (rc < 0) return failed(rc, "cannot encode", error);
     return drain(error);
@@ -184,6 +200,12 @@ bool VideoOut::finish(std::string* error) {
     int rc = avcodec_send_frame(enc_, nullptr);
     if (rc < 0) return failed(rc, "cannot encode", error);
     if (!drain(error)) return false;
+    // The animations' muxers hold the last picture as long as the one
+    // before unless told otherwise.
+    if (spec_.format == Format::Gif)
+        av_opt_set_int(out_->priv_data, "final_delay", lastLength_ * spec_.tickNum * 100 / spec_.tickDen, 0);
+    if (spec_.format == Format::Apng)
+        av_opt_set_q(out_->priv_data, "final_delay", AVRational{int(lastLength_ * spec_.tickNum), spec_.tickDen}, 0);
     rc = av_write_trailer(out_);
     if (rc < 0) return failed(rc, "cannot write", error);
     // Whatever the file layer still held must reach the disk now.

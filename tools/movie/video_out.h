@@ -59,7 +59,8 @@ private:
     SwsContext* sws_ = nullptr;
     std::vector<uint8_t> rgb_;
     std::map<int64_t, int64_t> lengths_;  // start -> length, for the packets' durations
-    bool opened_ = false, headerWritten_ = false;
+    int64_t lastLength_ = 0;
+    bool opened_ = false;
 };
 
 }  // namespace movietool
