@@ -84,7 +84,6 @@ bool VideoOut::open(const std::string& path, const VideoSpec& spec, std::string*
         enc_->colorspace = AVCOL_SPC_SMPTE170M;
         enc_->color_primaries = AVCOL_PRI_SMPTE170M;
         enc_->color_trc = AVCOL_TRC_SMPTE170M;
-        enc_->gop_size = 70;
     }
     if (out_->oformat->flags & AVFMT_GLOBALHEADER) enc_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     AVDictionary* options = nullptr;
@@ -127,7 +126,7 @@ bool VideoOut::open(const std::string& path, const VideoSpec& spec, std::string*
     if (!paletted(spec.format)) {
         rgb_.resize(size_t(spec.width) * spec.height * 3);
         sws_ = sws_getContext(spec.width, spec.height, AV_PIX_FMT_RGB24, spec.width, spec.height, AV_PIX_FMT_YUV420P,
-                              SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr, nullptr);
+                              SWS_BICUBIC, nullptr, nullptr, nullptr);
         if (!sws_) return failed(AVERROR(ENOMEM), "cannot encode", error);
         const int* matrix = sws_getCoefficients(SWS_CS_SMPTE170M);
         sws_setColorspaceDetails(sws_, matrix, 1, matrix, 0, 0, 1 << 16, 1 << 16);
