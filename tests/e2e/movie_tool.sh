@@ -151,6 +151,19 @@ for out in a.gif a.mp4 frames/ a.png; do
   [ -z "$(ls "$tmp/outdir")" ] || fail "export to $out left $(ls "$tmp/outdir" | tr '\n' ' ')"
 done
 
+# A write that fails on the way (here: a file size limit) says why and
+# leaves no part of the output, nor of the temporary files.
+for out in a.gif a.mp4 frames/ A.SXM; do
+  set -- export "$drive/PLAY.SXM" "$tmp/outdir/$out" --scale 8
+  [ "$out" = A.SXM ] && set -- import "$tmp/pictures" "$tmp/outdir/$out"
+  what=$1
+  ( ulimit -f 1; trap '' XFSZ; exec "$movie_tool" "$@" ) >/dev/null 2>"$tmp/err"
+  rc=$?
+  [ "$rc" -eq 1 ] || fail "$what to $out past the size limit exited $rc, not 1"
+  grep -q "File too large\|Error while saving file" "$tmp/err" || fail "$what to $out did not say why: $(cat "$tmp/err")"
+  [ -z "$(ls "$tmp/outdir")" ] || fail "$what to $out left $(ls "$tmp/outdir" | tr '\n' ' ')"
+done
+
 # --- the command line -----------------------------------------------------------------
 for cmd in "" export import check; do
   "$movie_tool" $cmd --help >"$tmp/said" 2>&1 && grep -q "Usage: stopmo-movie" "$tmp/said" || fail "$cmd --help"

@@ -166,8 +166,9 @@ int write_frames(MovieMachine& machine, const Options& o, const Target& t, uint1
         show_exposure_picture(machine, e, &picture);
         FILE* f = std::fopen((pending.path() / name).c_str(), "wb");
         if (!f) return failed(o.out, std::string("cannot write: ") + std::strerror(errno));
+        errno = 0;
         bool ok = convert::write_png(f, width, height, scaler.scale(picture), colours.data(), 16, &error);
-        if (std::fclose(f) != 0 && ok) {
+        if (std::fclose(f) != 0 || (!ok && errno != 0)) {
             ok = false;
             error = std::string("cannot write: ") + (errno == ENOSPC ? "disk full" : std::strerror(errno));
         }
