@@ -180,7 +180,8 @@ export $drive/PLAY.SXM $tmp/outdir/a.gif --fps 12 --speed 1
 export $drive/PLAY.SXM $tmp/outdir/a.gif --scale 0
 export $drive/PLAY.SXM $tmp/outdir/a.mp4 --once
 export $drive/PLAY.SXM
-import $tmp/pictures $tmp/outdir/LONGNAMEX.SXM
+import $tmp/pictures $tmp/outdir/SEVENCH.SXM
+import $tmp/pictures $tmp/outdir/A.B.SXM
 import $tmp/pictures $tmp/outdir/a.gif
 import $tmp/pictures $tmp/outdir/A.SXM --max 500
 check

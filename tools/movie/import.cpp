@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -64,10 +65,13 @@ const char* kHelp =
     "                  instead of choosing them\n"
     "  --no-dither     each pixel its nearest colour, no dithering\n"
     "\n"
-    "OUT.SXM must not exist yet; it appears only when complete. Exit status:\n"
+    "OUT.SXM must not exist yet; NAME is 1 to 6 letters, digits or _, as the\n"
+    "program's file requester takes them. OUT.SXM appears only when complete.\n"
+    "Exit status: "
     "0 done, 1 failed (nothing is written), 2 bad arguments.\n";
 
-constexpr int kMaxNameLength = 8;
+// The longest name the file requester lets the user type.
+constexpr int kMaxNameLength = 6;
 constexpr double kFolderRate = 12;  // pictures a second of a folder of stills
 constexpr size_t kSampleFrames = 64;
 
@@ -341,7 +345,9 @@ int import_main(int argc, char** argv) {
     o.out = files[1];
     std::string name = movie_name(o.out);
     if (name.empty()) return usage(cmd, o.out.string() + ": the movie's folder is named NAME.SXM");
-    if (name.size() > size_t(kMaxNameLength)) return usage(cmd, "a movie's name has at most 8 characters");
+    bool typeable = std::all_of(name.begin(), name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+    if (name.size() > size_t(kMaxNameLength) || !typeable)
+        return usage(cmd, "a movie's name is 1 to 6 letters, digits or _, as the program's file requester takes them");
     return run(o);
 }
 
