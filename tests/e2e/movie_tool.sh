@@ -55,11 +55,12 @@ loads() {
 }
 
 # --- the exported pictures are what the player shows, pass for pass ---------------
-# At a quarter speed (slider 8192) each exposure stands for four passes.
+# At a quarter speed (slider 8192) each exposure stands for four passes; the
+# third is blank and shows the background alone.
 drive="$tmp/play"
-movie "$drive" PLAY 8192 1 2 3 4
+movie "$drive" PLAY 8192 1 2 0 3 4
 "$movie_tool" export "$drive/PLAY.SXM" "$tmp/exported/" 2>"$tmp/err" || fail "export to PNG: $(cat "$tmp/err")"
-[ "$(ls "$tmp/exported" | tr '\n' ' ')" = "001.png 002.png 003.png 004.png " ] ||
+[ "$(ls "$tmp/exported" | tr '\n' ' ')" = "001.png 002.png 003.png 004.png 005.png " ] ||
   fail "not one PNG per exposure: $(ls "$tmp/exported" | tr '\n' ' ')"
 # The load plays the movie once; then looped play, the frames brought in
 # front by a key, and a shot at every display refresh.
@@ -73,7 +74,7 @@ cp "$title" "$drive/STPXT.PIC"
 shown=""
 for i in $(seq 10 59); do
   e=none
-  for f in 1 2 3 4; do same "$drive/s$i.png" "$tmp/exported/00$f.png" && e=$f; done
+  for f in 1 2 3 4 5; do same "$drive/s$i.png" "$tmp/exported/00$f.png" && e=$f; done
   shown="$shown$e "
 done
 # Runs of four passes, exposure after exposure and round again; the first
@@ -81,7 +82,7 @@ done
 runs=$(echo "$shown" | awk '{ for (i = 1; i <= NF; i++) { if ($i != last) { if (n) printf "%s:%d ", last, n; last = $i; n = 0 } n++ }
                               printf "%s:%d", last, n }')
 echo "$runs" | awk '{ for (i = 2; i < NF; i++) { split($i, r, ":"); split($(i - 1), p, ":")
-                        if (r[2] != 4 || r[1] != p[1] % 4 + 1) exit 1 } exit NF < 8 }' ||
+                        if (r[2] != 4 || r[1] != p[1] % 5 + 1) exit 1 } exit NF < 8 }' ||
   fail "the player's passes do not show the exported pictures four at a time: $shown"
 
 # A blank exposure shows the background alone.
@@ -111,7 +112,7 @@ while read -r source name count rate; do
   grep -q '^alert' "$tmp/imp.log" && fail "loading $name shows an alert: $(grep '^alert' "$tmp/imp.log" | head -1)"
 done <<CASES
 $tmp/pictures PICS 4 12.0
-$tmp/clip.mp4 CLIP 4 12.0
+$tmp/clip.mp4 CLIP 5 12.0
 CASES
 "$movie_tool" import "$tmp/pictures" "$tmp/imp/PICS.SXM" >/dev/null 2>&1 && fail "import over an existing movie"
 
