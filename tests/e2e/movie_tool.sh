@@ -138,6 +138,7 @@ HEAD@printf 'stopix_cam  AMIGA_PC' | dd of=HEAD.XSH conv=notrunc 2>/dev/null@dam
 SHORT@head -c 130 SHORT.XSH >x && mv x SHORT.XSH@damaged: SHORT.XSH: Not an STPX file. (2 entries could be read)
 NOXSH@rm NOXSH.XSH@missing: NOXSH.XSH: File not found.
 EXTRA@cp EXTRA1.PIC EXTRA9.PIC@unused: EXTRA9.PIC: no entry shows frame 9
+EMPTY@sheet EMPTY.XSH 32767@result: the sheet has no entries: the program loads nothing
 CASES
 
 # --- failed exports leave nothing behind ---------------------------------------------
