@@ -37,6 +37,8 @@ bool number_arg(const char* text, double least, double most, double* out) {
 
 Progress::Progress(const char* what, int total) : what_(what), total_(total), shown_(::isatty(2) == 1) {}
 
+void Progress::expect(int total) { total_ = total; }
+
 Progress::~Progress() {
     if (drawn_) std::fputs("\n", stderr);
 }
@@ -45,7 +47,10 @@ void Progress::step(int done) {
     if (!shown_ || done == last_) return;
     last_ = done;
     drawn_ = true;
-    std::fprintf(stderr, "\r%s: %d of %d", what_, done, total_);
+    if (total_ > 0)
+        std::fprintf(stderr, "\r%s: %d of %d", what_, done, total_);
+    else
+        std::fprintf(stderr, "\r%s: %d", what_, done);
     std::fflush(stderr);
 }
 

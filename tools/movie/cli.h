@@ -22,8 +22,10 @@ bool number_arg(const char* text, double least, double most, double* out);
 // when standard error is not a terminal.
 class Progress {
 public:
+    // A total of 0: not known (yet).
     Progress(const char* what, int total);
     ~Progress();
+    void expect(int total);
     void step(int done);
 
 private:

@@ -154,14 +154,14 @@ int write_frames(MovieMachine& machine, const Options& o, const Target& t, uint1
     PendingFolder pending;
     if (!pending.create(beside, &error)) return failed(o.out, error);
 
-    int digits = std::max<int>(3, int(std::to_string(last + 1).size()));
     std::vector<std::string> names;
     Scaler scaler(width, height);
     ShownPicture picture;
     Progress progress("exposures", last - first + 1);
     for (uint16_t e = first; e <= last; ++e) {
         char number[16];
-        std::snprintf(number, sizeof number, "%0*u", digits, unsigned(e + 1));
+        // Three digits hold every exposure a sheet can have.
+        std::snprintf(number, sizeof number, "%03u", unsigned(e + 1) % 1000);
         std::string name = t.stem + number + ".png";
         show_exposure_picture(machine, e, &picture);
         FILE* f = std::fopen((pending.path() / name).c_str(), "wb");

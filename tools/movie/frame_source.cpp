@@ -59,6 +59,7 @@ bool FrameSource::open(const std::string& path, std::string* error) {
     still_ = format == "image2" || (format.size() > 5 && format.compare(format.size() - 5, 5, "_pipe") == 0);
     AVRational r = st->avg_frame_rate.num > 0 ? st->avg_frame_rate : st->r_frame_rate;
     if (!still_ && r.num > 0 && r.den > 0) rate_ = av_q2d(r);
+    count_ = long(st->nb_frames);
     return true;
 }
 

@@ -25,6 +25,8 @@ public:
     int next(convert::RgbImage* out, std::string* error);
     // Pictures a second as the file says, 0 when it does not.
     double rate() const { return rate_; }
+    // How many pictures the file says it holds, 0 when it does not say.
+    long count() const { return count_; }
     // Whether the file is a still picture rather than a video.
     bool still() const { return still_; }
 
@@ -38,6 +40,7 @@ private:
     SwsContext* sws_ = nullptr;
     int stream_ = -1;
     double rate_ = 0;
+    long count_ = 0;
     bool still_ = false, draining_ = false, ended_ = false;
 };
 

@@ -103,7 +103,10 @@ struct Sources {
 // Every Nth picture of a video, or of the folder's pictures in name order.
 bool gather(const Options& o, Sources* out, std::string* error) {
     std::error_code ec;
-    Progress progress("pictures", o.max);
+    Progress progress("pictures", 0);
+    auto expect = [&](long pictures) {
+        if (pictures > 0) progress.expect(int(std::min<long>((pictures + o.every - 1) / o.every, o.max)));
+    };
     long seen = 0;
     auto take = [&](const convert::RgbImage& image) {
         if (seen++ % o.every != 0) return;
@@ -116,6 +119,7 @@ bool gather(const Options& o, Sources* out, std::string* error) {
         for (const auto& e : fs::directory_iterator(o.in, ec))
             if (e.is_regular_file(ec) && e.path().filename().string()[0] != '.') files.push_back(e.path());
         std::sort(files.begin(), files.end());
+        expect(long(files.size()));
         for (const fs::path& f : files) {
             if (out->frames.size() == size_t(o.max)) break;
             FrameSource source;
@@ -130,7 +134,8 @@ bool gather(const Options& o, Sources* out, std::string* error) {
     } else {
         FrameSource source;
         if (!source.open(o.in.string(), error)) return false;
-        int rc;
+        expect(source.count());
+        int rc = 0;
         while (out->frames.size() < size_t(o.max) && (rc = source.next(&image, error)) == 1) take(image);
         if (out->frames.empty() && rc < 0) return false;
         if (rc < 0) warn(o.in.string() + ": the rest is passed over: " + *error);
