@@ -36,16 +36,15 @@ const char* kHelp =
 // What each of the program's alerts says about a picture.
 const char* kind_of(uint16_t alert) {
     switch (alert) {
-        case 8:
-        case 9: return "missing";
-        case 11: return "wrong size";
-        case 12: return "wrong colours";
-        case 1: return "no memory";
+        case kAlertFileNotFound:
+        case kAlertNoPicture: return "missing";
+        case kAlertWrongSize: return "wrong size";
+        case kAlertWrongColours: return "wrong colours";
+        case kAlertNoMemoryForPicture: return "no memory";
         default: return "damaged";
     }
 }
 
-std::string text_of(uint16_t alert) { return alert < kErrorTextCount ? kErrorTexts[alert] : "damaged."; }
 
 // Frame numbers of the pictures NAMEn.PIC in the folder, any case.
 std::set<uint16_t> frames_in_folder(const fs::path& folder, const std::string& name) {
@@ -75,13 +74,13 @@ int check(const fs::path& given) {
     MovieReport r;
     read_movie(machine, true, &r);
     if (!r.sheetOpened) {
-        std::printf("missing: %s: %s\n", sheet_name(name).c_str(), text_of(r.sheetAlert).c_str());
+        std::printf("missing: %s: %s\n", sheet_name(name).c_str(), alert_text(r.sheetAlert).c_str());
         std::printf("result: the program cannot load the movie\n");
         return kFailed;
     }
     if (r.sheetAlert)
         std::printf("damaged: %s: %s (%u entries could be read)\n", sheet_name(name).c_str(),
-                    text_of(r.sheetAlert).c_str(), unsigned(r.entries));
+                    alert_text(r.sheetAlert).c_str(), unsigned(r.entries));
     std::printf("entries: %u (%u blank)\n", unsigned(r.entries), unsigned(r.blanks));
     std::printf("frames: %zu", r.frames.size());
     if (!r.frames.empty())
@@ -89,7 +88,7 @@ int check(const fs::path& given) {
                     unsigned(*std::max_element(r.frames.begin(), r.frames.end())));
     std::printf("\n");
     for (const PictureAlert& a : r.alerts)
-        std::printf("%s: %s: %s\n", kind_of(a.alert), picture_name(name, a.frame).c_str(), text_of(a.alert).c_str());
+        std::printf("%s: %s: %s\n", kind_of(a.alert), picture_name(name, a.frame).c_str(), alert_text(a.alert).c_str());
 
     std::set<uint16_t> used(r.frames.begin(), r.frames.end());
     for (uint16_t f : frames_in_folder(parent / given.filename(), name))

@@ -121,8 +121,6 @@ private:
     std::vector<uint8_t> out_;
 };
 
-std::string alert_text(uint16_t alert) { return alert < kErrorTextCount ? kErrorTexts[alert] : "damaged."; }
-
 // A folder beside the output for the pictures until they are all there.
 class PendingFolder {
 public:

@@ -161,7 +161,7 @@ bool make_background(const Options& o, const Sources& s, std::optional<convert::
     if (is_program_picture(file)) {
         if (!read_program_picture(file, false, &picture, error)) return false;
         if (picture.planes > 3) {
-            *error = convert::error_text(convert::kAlertWrongColours);
+            *error = alert_text(kAlertWrongColours);
             return false;
         }
         *out = picture;
@@ -231,7 +231,7 @@ bool save(MovieMachine& machine, const std::string& name, const std::vector<std:
         convert::pixels_to_planes(3, frames[i], framePages[0].planes[0]);
         StorageMethod* method = storage_new(frameSize + planeSize);
         if (!method) {
-            *error = kErrorTexts[1];
+            *error = alert_text(kAlertNoMemoryForPicture);
             return false;
         }
         keep_frame(f, method, &framePages[0]);
@@ -245,7 +245,7 @@ bool save(MovieMachine& machine, const std::string& name, const std::vector<std:
     uint16_t result = movie_save();
     std::vector<uint16_t> alerts = machine.take_alerts();
     if (result == 0 && alerts.empty()) return true;
-    *error = kErrorTexts[alerts.empty() ? result : alerts.front()];
+    *error = alert_text(alerts.empty() ? result : alerts.front());
     return false;
 }
 

@@ -6,25 +6,17 @@
 
 #include "ems/ems.h"
 #include "files/requester_state.h"
-#include "gfx/vmem.h"
-#include "iff/picture.h"
 #include "movie/frame_store.h"
 #include "movie/frame_table.h"
 #include "movie/movie_folder.h"
 #include "movie/sheet.h"
-#include "movie/speed.h"
-#include "movie/working_palette.h"
 #include "paint/editor_buffers.h"
 #include "pc/pc.h"
-#include "player/player.h"
-#include "shell/alerts.h"
-#include "shell/geometry.h"
-#include "shell/list_display.h"
 #include "shell/main_layout.h"
 #include "shell/main_window.h"
-#include "ui/input.h"
+#include "shell/exit.h"
+#include "shell/program_stages.h"
 #include "ui/pointer.h"
-#include "ui/window.h"
 
 namespace fs = std::filesystem;
 
@@ -34,33 +26,21 @@ namespace {
 
 constexpr char kMovieDrive[] = "D:";
 
-bool up() {
-    requester_globals_init();
-    sheet_init();
-    sheet_header_forget();
-    speed_init();
-    player_init();
-    vmem_init();
-    if (!input_init()) return false;
+// The program's start-up as far as movies need it: everything but the
+// control panels (with no strip to open in, an alert is only logged, where
+// the program would wait for its OK), the title and the main loop.
+void up() {
+    program_power_on();
+    startup_input();
+    if (!frame_store_init()) exit_program(2);
+    startup_picture_defaults();
+    startup_main_window();
+    startup_editor();
+    startup_requester();
+    ems_init();
     // Nobody points at anything here: the pointer stays hidden for good.
     ptr_hide();
-    win_init();
-    working_palette_init();
-    geometry_init();
-    exposureSheet.highestFrame = 0;
-    gadgets_shift_up();
-    list_rows_init();
-    if (!frame_store_init()) return false;
-    refresh_picture_header();
-    if (!main_window_open()) return false;
-    if (!editor_buffers_alloc()) return false;
-    std::memset(backgroundBuffer, 0, frameSize);
-    alerts_init();
-    requesterState = requester_state_new();
-    if (!requesterState) return false;
-    ems_init();
     main_screen_draw();
-    return true;
 }
 
 }  // namespace
@@ -68,7 +48,11 @@ bool up() {
 MovieMachine::MovieMachine(const fs::path& folder) : standin({{'D', folder.string()}}) {
     // Up to the point the standin left it (mode 0Dh, picture header,
     // pointer hidden): the rest of the program's start-up.
-    if (!up()) throw std::runtime_error("the program's start-up failed");
+    try {
+        up();
+    } catch (const pc::Halt&) {
+        throw std::runtime_error("the program's start-up failed");
+    }
     logSeen_ = standin.machine.log.lines().size();
 }
 

@@ -14,6 +14,7 @@
 #include "movie/working_palette.h"
 #include "paint/editor_buffers.h"
 #include "player/player.h"
+#include "shell/alerts.h"
 #include "shell/geometry.h"
 
 namespace movietool {
@@ -99,5 +100,7 @@ std::string picture_name(const std::string& movie, uint16_t frame) {
 }
 
 std::string sheet_name(const std::string& movie) { return upper(movie) + ".XSH"; }
+
+std::string alert_text(uint16_t alert) { return alert < kErrorTextCount ? kErrorTexts[alert] : "damaged."; }
 
 }  // namespace movietool

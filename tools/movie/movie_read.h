@@ -44,4 +44,7 @@ void keep_frame(uint16_t frame, StorageMethod* method, const BitMap* page);
 std::string picture_name(const std::string& movie, uint16_t frame);
 std::string sheet_name(const std::string& movie);
 
+// The program's text of an alert.
+std::string alert_text(uint16_t alert);
+
 }  // namespace movietool
