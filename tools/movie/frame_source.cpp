@@ -101,21 +101,25 @@ bool FrameSource::convert_frame(convert::RgbImage* out, std::string* error) {
         *error = "picture too large";
         return false;
     }
-    sws_ = sws_getCachedContext(sws_, w, h, AVPixelFormat(frame_->format), w, h, AV_PIX_FMT_RGB24, SWS_POINT,
+    sws_ = sws_getCachedContext(sws_, w, h, AVPixelFormat(frame_->format), w, h, AV_PIX_FMT_RGBA, SWS_POINT,
                                 nullptr, nullptr, nullptr);
     if (!sws_) {
         *error = "cannot convert its pictures";
         return false;
     }
+    rgba_.resize(size_t(w) * h * 4);
+    uint8_t* dst[1] = {rgba_.data()};
+    int stride[1] = {w * 4};
+    sws_scale(sws_, frame_->data, frame_->linesize, 0, h, dst, stride);
+    av_frame_unref(frame_);
     out->width = w;
     out->height = h;
     out->rgb.resize(size_t(w) * h * 3);
     out->index.clear();
     out->palette.clear();
-    uint8_t* dst[1] = {out->rgb.data()};
-    int stride[1] = {w * 3};
-    sws_scale(sws_, frame_->data, frame_->linesize, 0, h, dst, stride);
-    av_frame_unref(frame_);
+    // See-through pictures are laid over black, as stopmo-convert lays them.
+    for (size_t i = 0; i < size_t(w) * h; ++i)
+        for (int c = 0; c < 3; ++c) out->rgb[i * 3 + c] = uint8_t((rgba_[i * 4 + c] * rgba_[i * 4 + 3] + 127) / 255);
     return true;
 }
 

@@ -2,6 +2,7 @@
 // after another, or the one picture of an image file, as 8-bit RGB.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "tools/convert/png_file.h"
 
@@ -38,6 +39,7 @@ private:
     AVFrame* frame_ = nullptr;
     AVPacket* packet_ = nullptr;
     SwsContext* sws_ = nullptr;
+    std::vector<uint8_t> rgba_;
     int stream_ = -1;
     double rate_ = 0;
     long count_ = 0;
