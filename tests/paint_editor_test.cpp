@@ -72,8 +72,10 @@ TEST(EditorRun, AFillThatRunsOutShowsItsAlertAndTheEditorGoesOn) {
     ASSERT_TRUE(testsupport::read_png(shot, &png));
     // The line is drawn in the pen, colour place 1; the picture around it
     // and the panel are there.
+    ASSERT_NE(rgb_at(png, 248, 168), rgb_at(png, 228, 168)) << "colour places 1 and 0 are not on show";
     EXPECT_EQ(rgb_at(png, 30, 50), rgb_at(png, 248, 168));
     EXPECT_EQ(rgb_at(png, 30, 60), rgb_at(png, 228, 168));
+    EXPECT_EQ(rgb_at(png, 100, 100), rgb_at(png, 228, 168)) << "the fill stopped where the list ran out";
     fs::remove_all(dir);
 }
 
