@@ -44,6 +44,7 @@ uint32_t buffer_word(const uint8_t* p, uint16_t i) {
 
 // The entry's frame, its planes only, into a page; 0 when the entry holds none.
 int show_entry_alone(uint16_t entry, const BitMap* page) {
+    if (entry >= exposureSheet.count) return 0;
     FrameRecord& r = frameTable[exposureSheet.entries[entry]];
     if (!r.method) return 0;
     r.method->showAlone(page, &r.data, r.method->page);
@@ -102,6 +103,7 @@ void onion_compose(uint16_t entry) {
 }
 
 void line_store(uint16_t entry) {
+    if (entry >= exposureSheet.count) return;
     FrameRecord& r = frameTable[exposureSheet.entries[entry]];
     if (!r.method) return;
     r.method->showAlone(scratch(), &r.data, r.method->page);

@@ -127,6 +127,7 @@ void zoom_start() {
     }
     editor.zoomLocator = 0;
     editor.zoomActive = 1;
+    editor.previewMagnified = 0;
 
     ptr_hide();
     BitMap& w = window_bitmap();
