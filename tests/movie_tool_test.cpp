@@ -298,6 +298,12 @@ INSTANTIATE_TEST_SUITE_P(Timings, MovieVideo,
                          ::testing::Values(VideoCase{"mp4", "", 1.0f}, VideoCase{"mp4", "--speed 0.25", 0.25f},
                                            VideoCase{"mp4", "--speed 0.04", 0.04f}, VideoCase{"mp4", "--fps 12", 0},
                                            VideoCase{"webm", "", 1.0f}, VideoCase{"webm", "--speed 0.25", 0.25f},
-                                           VideoCase{"webm", "--speed 0.04", 0.04f}, VideoCase{"webm", "--fps 12", 0}));
+                                           VideoCase{"webm", "--speed 0.04", 0.04f}, VideoCase{"webm", "--fps 12", 0}),
+                         // Names from the case, so every run lists the same tests.
+                         [](const auto& info) {
+                             const VideoCase& c = info.param;
+                             return std::string(c.format) + "_" +
+                                    (c.speed > 0 ? "speed" + std::to_string(int(c.speed * 100 + 0.5f)) : "fps12");
+                         });
 
 }  // namespace
