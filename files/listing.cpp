@@ -62,7 +62,12 @@ int listing_interrupted() {
         switch (g->id) {
             case kReqListId:
                 if (d.state->count == 0) break;
-                if (list_pick_row(y)) return 1;
+                // A folder is picked again by the requester's loop, which
+                // enters it or refuses it.
+                if (int16_t before = d.state->selected; list_pick_row(y)) {
+                    d.state->selected = before;
+                    return 1;
+                }
                 entry_activate();
                 list_lines_prepare(5);
                 break;

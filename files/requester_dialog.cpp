@@ -9,6 +9,8 @@
 #include "files/listing.h"
 #include "files/requester_state.h"
 #include "gfx/draw.h"
+#include "movie/beep.h"
+#include "shell/alerts.h"
 #include "shell/pictures.h"
 #include "shell/pointer_images.h"
 #include "ui/gadget.h"
@@ -22,6 +24,13 @@ constexpr uint8_t kLinePen = 5, kLineBack = 3;  // selected: the other way round
 constexpr uint8_t kCursorColour = 4;
 constexpr uint8_t kBoxColour = 1;
 constexpr uint8_t kFieldColour = 3;
+constexpr uint16_t kAlertSaving = 7;
+constexpr int kFirstPickRow = kListTop + 4;
+
+// The name field is 102 pixels wide from x 20, its text starts at x 22 and
+// the cursor box follows the text: 11 characters and the cursor fit. A
+// longer name (one taken from the list) is shown cut there.
+constexpr size_t kNameShownChars = 11;
 
 #define PICTURE(name) \
     Image { 0, 0, k##name##Width, k##name##Height, k##name##Depth, k##name##Data, k##name##PlanePick, k##name##PlaneOnOff, nullptr }
@@ -55,7 +64,8 @@ char lineText[kListLines][kLineChars + 1];
 TextLabel lineLabels[kListLines];
 char driveText[3];
 TextLabel driveLabel{kLinePen, kLineBack, 1, 21, 14, nullptr, driveText, nullptr};
-TextLabel nameLabel{kLinePen, kLineBack, 1, 2, 2, nullptr, "", nullptr};
+char nameShown[kNameShownChars + 1];
+TextLabel nameLabel{kLinePen, kLineBack, 1, 2, 2, nullptr, nameShown, nullptr};
 
 PropState scrollState;
 
@@ -175,6 +185,27 @@ RequesterState& state() { return *dialog.state; }
 
 void busy_image() { ptr_set_image(&kWatchImage, 0, 0); }
 
+// What the name field shows of the name.
+void name_shown_update() { std::snprintf(nameShown, sizeof nameShown, "%.*s", int(kNameShownChars), state().name); }
+
+// Characters DOS refuses in a file name, among those the field could take.
+bool refused_in_names(uint16_t code) { return std::strchr(":;<=>?[\\]", int(code)) != nullptr; }
+
+// A folder entry's name: the text after its mark.
+const char* folder_name(const EntryNode* node) { return node->text + 3; }
+
+// Whether the directory field can hold the path into the folder of `node`.
+bool folder_fits(const RequesterState& s, const EntryNode* node) {
+    size_t need = std::strlen(s.directory) + (s.directory[0] ? 1 : 0) + std::strlen(folder_name(node));
+    return need < kRequesterFieldSize;
+}
+
+// The selected entry is a folder the directory field cannot lead into.
+bool selected_folder_too_deep(const RequesterState& s) {
+    EntryNode* node = s.selected >= 0 ? entry_at(s.entries, uint16_t(s.selected)) : nullptr;
+    return node && (entry_kind(node) & kEntryFolder) && !folder_fits(s, node);
+}
+
 void append_bounded(char* field, const char* text) {
     size_t n = std::strlen(field);
     std::snprintf(field + n, kRequesterFieldSize - n, "%s", text);
@@ -240,7 +271,8 @@ int scroll_from_knob() {
 void cursor_draw() {
     Window* w = dialog.window;
     if (!w) return;
-    int16_t x = int16_t(w->left + 8 * std::strlen(state().name) + 21), y = int16_t(w->top + 101);
+    name_shown_update();
+    int16_t x = int16_t(w->left + 8 * std::strlen(nameShown) + 21), y = int16_t(w->top + 101);
     ptr_hide();
     gfx_fill_rect(&w->bitmap, x, y, int16_t(x + 7), int16_t(y + 7), kCursorColour);
     ptr_show();
@@ -248,6 +280,7 @@ void cursor_draw() {
 
 void list_lines_prepare(int16_t redraw) {
     RequesterState& s = state();
+    name_shown_update();
     EntryNode* node = entry_at(s.entries, s.first);
     for (int j = 0; j < kListLines; ++j) {
         int index = s.first + j;
@@ -284,7 +317,11 @@ void list_lines_draw() {
 
 int list_pick_row(int16_t y) {
     RequesterState& s = state();
-    int row = (y - (dialog.window ? dialog.window->top : dialog.top) - kListTop) / kLineHeight + s.first;
+    // Line j's text stands on rows 33 + 11j to 40 + 11j of the box; each
+    // line is picked from two rows above its text to the row below it, and
+    // the list area's rows above the first line pick the first.
+    int from = y - (dialog.window ? dialog.window->top : dialog.top) - kFirstPickRow;
+    int row = (from < 0 ? 0 : from / kLineHeight) + s.first;
     if (row >= s.count) row = s.count - 1;
     s.selected = int16_t(row);
     EntryNode* node = row >= 0 ? entry_at(s.entries, uint16_t(row)) : nullptr;
@@ -297,13 +334,10 @@ void entry_activate() {
     if (!node) return;
     uint8_t kind = entry_kind(node);
     if (kind & kEntryFolder) {
-        // A folder whose path would not fit the field is not entered: the
-        // listing then shows the same directory again.
-        const char* name = node->text + 3;
-        size_t need = std::strlen(s.directory) + (s.directory[0] ? 1 : 0) + std::strlen(name);
-        if (need >= kRequesterFieldSize) return;
+        // A folder whose path would not fit the field is not entered.
+        if (!folder_fits(s, node)) return;
         if (s.directory[0]) append_bounded(s.directory, "\\");
-        append_bounded(s.directory, name);
+        append_bounded(s.directory, folder_name(node));
     } else if (kind & kEntryBack) {
         char* cut = std::strrchr(s.directory, '\\');
         if (cut)
@@ -321,7 +355,15 @@ void requester_gadget(Gadget* g, int16_t, int16_t y) {
     switch (g->id) {
         case kReqListId: {
             if (s.count == 0) return;
+            int16_t before = s.selected;
             int folder = list_pick_row(y);
+            if (folder && selected_folder_too_deep(s)) {
+                // Listed, but its path would not fit: refused out loud, and
+                // the list stays as it was.
+                s.selected = before;
+                show_error_alert(kAlertSaving);
+                return;
+            }
             entry_activate();
             if (folder) busy_image();
             list_lines_prepare(5);
@@ -351,7 +393,10 @@ void requester_gadget(Gadget* g, int16_t, int16_t y) {
             return;
         case kReqDriveId:
             if (s.driveCount >= 2) {
-                uint8_t drive = next_drive(s.currentDrive);
+                uint8_t from = s.currentDrive;
+                uint8_t drive = next_drive(from);
+                // The only drive there is: it stays, with the folder shown.
+                if (drive == from) return;
                 s.drive[0] = char('A' + drive);
                 s.drive[1] = ':';
                 s.drive[2] = '\0';
@@ -367,6 +412,11 @@ void requester_gadget(Gadget* g, int16_t, int16_t y) {
 void requester_key(uint16_t code) {
     char* name = state().name;
     size_t n = std::strlen(name);
+    if (code >= ' ' && code <= '~' && (code < '0' || code > 'z' || refused_in_names(code))) {
+        // Not a character of a name: said so, and the field stays.
+        refusal_beep();
+        return;
+    }
     if (code >= '0' && code <= 'z') {
         if (n <= 5) {
             name[n] = char(code);
@@ -379,6 +429,7 @@ void requester_key(uint16_t code) {
     }
     Window* w = dialog.window;
     if (!w) return;
+    name_shown_update();
     ptr_hide();
     gad_refresh(&gadgets[kName], w, &box, 1);
     cursor_draw();
@@ -390,7 +441,7 @@ void requester_bind(RequesterState* s, Window* w) {
     dialog = RequesterDialog{};
     dialog.state = s;
     dialog.window = w;
-    nameLabel.text = s->name;
+    name_shown_update();
     std::snprintf(driveText, sizeof driveText, "%.2s", s->drive);
 }
 

@@ -39,17 +39,17 @@ int movie_folder_enter(RequesterState* state, char* moviePath) {
         char folder[kRequesterFieldSize];
         int n = std::snprintf(folder, sizeof folder, "%s%s%s.SXM", state->directory,
                               state->directory[0] ? "\\" : "", state->name);
-        if (n < 0 || size_t(n) >= sizeof folder) {
-            moviePath[0] = '\0';
-            return 0;
-        }
+        if (n < 0 || size_t(n) >= sizeof folder) return 0;
         std::memcpy(state->directory, folder, sizeof folder);
     }
-    if (!build_path(state, moviePath, sizeof exposureSheet.moviePath)) {
+    // Built aside, so that a path that does not fit leaves the movie's own
+    // path as it was.
+    char path[sizeof exposureSheet.moviePath];
+    if (!build_path(state, path, sizeof path)) {
         std::memcpy(state->directory, shown, sizeof shown);
-        moviePath[0] = '\0';
         return 0;
     }
+    std::memcpy(moviePath, path, sizeof path);
     return 1;
 }
 

@@ -21,8 +21,8 @@ int requester_set_filter(const char* extension);
 // requester shows, the directory field becomes the movie folder and
 // moviePath (a buffer of sizeof ExposureSheet::moviePath) the folder's
 // base name. In files mode only moviePath is built. 0 when the folder's
-// name or the path does not fit its field: the directory field is then
-// left as it was and moviePath is empty, so nothing is read or written.
+// name or the path does not fit its field: the directory field and
+// moviePath are then left as they were, for the caller to report.
 int movie_folder_enter(RequesterState* state, char* moviePath);
 
 // The sheet, the background and the frames of the movie at moviePath.

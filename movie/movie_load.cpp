@@ -50,6 +50,27 @@ void sheet_cut_at(uint16_t count) {
     for (uint16_t i = count; i < kSheetEntries; ++i) s.entries[i] = 0;
 }
 
+// The frames share one set of colours: those of the last frame that loaded
+// whole. A picture that failed part way has left its own colour map in the
+// header, so each good frame's map is kept aside.
+class FrameColours {
+public:
+    void keep() {
+        std::memcpy(map_, pictureHeader.colorMap, sizeof map_);
+        kept_ = true;
+    }
+    // Into the working palette; with no frame loaded it stays as it was.
+    void take() const {
+        if (!kept_) return;
+        std::memcpy(pictureHeader.colorMap, map_, sizeof map_);
+        palette_from_map(0);
+    }
+
+private:
+    uint8_t map_[3 * 8] = {};
+    bool kept_ = false;
+};
+
 }  // namespace
 
 uint16_t movie_load() {
@@ -88,6 +109,7 @@ uint16_t frames_load_all() {
     ExposureSheet& s = exposureSheet;
     if (lineScratch) std::memset(lineScratch, 0, uint32_t(planeSize) * 3);
     if (!background_load()) clear_background();
+    FrameColours colours;
 
     for (uint16_t i = 0; i < s.count; ++i) {
         uint16_t f = s.entries[i];
@@ -100,9 +122,10 @@ uint16_t frames_load_all() {
             StorageMethod* method = frame_load(numPlanes, number, i);
             if (!method) {
                 sheet_cut_at(i);
-                if (i != 0) palette_from_map(0);
+                colours.take();
                 return 0;
             }
+            colours.keep();
             ptr_hide();
             r.data = method->buffer;
             r.mask = r.data ? reinterpret_cast<uintptr_t>(r.data + frameSize) : kMaskInPair;
@@ -113,8 +136,7 @@ uint16_t frames_load_all() {
         }
         ++r.useCount;
     }
-    // The frames share one set of colours: those of the last frame read.
-    palette_from_map(0);
+    colours.take();
     return 1;
 }
 

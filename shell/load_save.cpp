@@ -19,7 +19,7 @@
 namespace {
 
 constexpr int16_t kOverwriteQuestionX = 158, kOverwriteQuestionY = 58;
-constexpr uint16_t kDiskError = 15, kSaveError = 7;
+constexpr uint16_t kDiskError = 15, kSaveError = 7, kNotFound = 8;
 
 // Back to the directory the requester showed.
 void return_to_shown_directory(RequesterState* s) {
@@ -58,7 +58,13 @@ void movie_load_save(Gadget* gadget, uint32_t msgClass) {
         show_error_alert(kDiskError);
         return;
     }
-    if (!movie_folder_enter(s, exposureSheet.moviePath)) return;
+    if (!movie_folder_enter(s, exposureSheet.moviePath)) {
+        // The movie's path does not fit its field: nothing can be read or
+        // written there. The name stays, for the user to shorten.
+        show_error_alert(requester_save_mode ? kSaveError : kNotFound);
+        return_to_shown_directory(s);
+        return;
+    }
 
     if (requester_save_mode) {
         int go;

@@ -309,9 +309,10 @@ TEST_F(MovieFolder, FolderIsEnteredFromTheRequestersFields) {
         {"", "TEST", 0, 1, "TEST.SXM", "C:\\TEST.SXM\\TEST"},
         {"ONE\\TWO", "CAT", 0, 1, "ONE\\TWO\\CAT.SXM", "C:\\ONE\\TWO\\CAT.SXM\\CAT"},
         {"CLIPS", "BIRDS", 1, 1, "CLIPS", "C:\\CLIPS\\BIRDS"},
-        {deep.c_str(), "MOVIE", 0, 0, deep.c_str(), ""},
+        // Refused: the movie's path stays as it was.
+        {deep.c_str(), "MOVIE", 0, 0, deep.c_str(), "unchanged"},
         {"ONE\\TWO\\THREE\\FOUR\\FIVE\\SIX\\SEVEN\\EIGHT\\NINE", "ABCDEF", 0, 0,
-         "ONE\\TWO\\THREE\\FOUR\\FIVE\\SIX\\SEVEN\\EIGHT\\NINE", ""},
+         "ONE\\TWO\\THREE\\FOUR\\FIVE\\SIX\\SEVEN\\EIGHT\\NINE", "unchanged"},
     };
     fs::create_directories(drive / "ONE" / "TWO");
     for (const Case& c : cases) {

@@ -46,21 +46,13 @@ movie() {
   sheet "$@" >"$folder/$(basename "$folder" .SXM).xsh"
 }
 
-cabinet="click 200 85
-wait 10"
-load="click 180 146
-wait 10"
-save="click 156 130
-wait 10"
-yes="click 189 119
-wait 10"
+yes=$(at 189 119 10)  # the question over a movie
 # The loaded movie plays at once; its panel's exit, counted from the strip's
 # top once the pointer is in it.
 leave_player="frames 20
 move 20 180
 wait 4
-click 299 21
-wait 10"
+$(at 299 21 10)"
 # Saved again as COPY: the requester's name field emptied first.
 save_copy="$cabinet
 key Delete
@@ -73,22 +65,18 @@ for prog in "${progs[@]}"; do
   # Loaded 1 2 3; Enter on the unchanged second entry opens a blank before
   # it, the brush ends the edit with the blank kept; saved over the movie,
   # loaded again.
-  drive="$tmp/c-$name-edit"
+  drive=$(fresh "$name-edit")
   d="$tmp/$name-edit"
-  mkdir -p "$drive" "$d"
-  cp "$title" "$drive/STPXT.PIC"
   movie "$drive" PLAY 1 2 3
-  printf '%s\n' "wait 10
+  run "$name-edit" "$prog" "$drive" "wait 10
 $cabinet
 type PLAY
 $load
 $leave_player
-click 60 34
-wait 4
+$(at 60 34 4)
 key Enter
 wait 4
-click 198 29
-wait 10
+$(at 198 29 10)
 $cabinet
 $save
 $yes
@@ -97,12 +85,7 @@ $load
 $yes
 $leave_player
 $save_copy
-click 280 90
-wait 4
-click 191 124
-wait 10" >"$d/script.txt"
-  (cd "$d" && "$prog" --headless --timeout 30 --drive "C=$drive" --script script.txt --log log >out 2>err </dev/null)
-  rc=$?
+$bye"
   [ "$rc" -eq 0 ] || fail "$name edit: status $rc, not 0: $(head -c 300 "$d/err")"
   [ "$(tail -n 1 "$d/log")" = "exit 0" ] || fail "$name edit: the log does not end with exit 0"
   [ "$(entries "$drive/PLAY.SXM" PLAY.XSH)" = "1 0 2 3" ] ||
@@ -117,23 +100,16 @@ wait 10" >"$d/script.txt"
   grep -q '^alert' "$d/log" && fail "$name edit: an alert: $(grep '^alert' "$d/log" | head -1)"
 
   # Made by hand: blanks at the start, in the middle and at the end.
-  drive="$tmp/c-$name-hand"
+  drive=$(fresh "$name-hand")
   d="$tmp/$name-hand"
-  mkdir -p "$drive" "$d"
-  cp "$title" "$drive/STPXT.PIC"
   movie "$drive" PLAY 0 1 0 2 3 0
-  printf '%s\n' "wait 10
+  run "$name-hand" "$prog" "$drive" "wait 10
 $cabinet
 type PLAY
 $load
 $leave_player
 $save_copy
-click 280 90
-wait 4
-click 191 124
-wait 10" >"$d/script.txt"
-  (cd "$d" && "$prog" --headless --timeout 30 --drive "C=$drive" --script script.txt --log log >out 2>err </dev/null)
-  rc=$?
+$bye"
   [ "$rc" -eq 0 ] || fail "$name hand: status $rc, not 0: $(head -c 300 "$d/err")"
   [ "$(entries "$drive/COPY.SXM" COPY.XSH)" = "0 1 0 2 3 0" ] ||
     fail "$name hand: the sheet loaded reads $(entries "$drive/COPY.SXM" COPY.XSH), not 0 1 0 2 3 0"

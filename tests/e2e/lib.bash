@@ -25,3 +25,38 @@ inside() {
   read -r x0 y0 x1 y1 <<<"$1"
   [ "$x0" != none ] && [ "$x0" -ge "$2" ] && [ "$y0" -ge "$3" ] && [ "$x1" -le "$4" ] && [ "$y1" -le "$5" ]
 }
+
+# run NAME PROG DRIVE SCRIPT-TEXT [OPTION...]: a headless run in $tmp/NAME
+# with C: on DRIVE, its event log in $tmp/NAME/log; status in $rc.
+run() {
+  local name=$1 prog=$2 drive=$3 script=$4
+  shift 4
+  mkdir -p "$tmp/$name"
+  printf '%s\n' "$script" >"$tmp/$name/script.txt"
+  (cd "$tmp/$name" && "$prog" --headless --timeout 30 --drive "C=$drive" "$@" --script script.txt --log log \
+    >out 2>err </dev/null)
+  rc=$?
+}
+
+# fresh NAME [FOLDER...]: a new drive $tmp/c-NAME with the title picture
+# and these folders; prints its path.
+fresh() {
+  local drive="$tmp/c-$1"
+  shift
+  mkdir -p "$drive"
+  cp "$title" "$drive/STPXT.PIC"
+  for f in "$@"; do mkdir -p "$drive/$f"; done
+  echo "$drive"
+}
+
+# at X Y N: a click at (X, Y), then N polls' wait.
+at() { printf 'click %s %s\nwait %s' "$1" "$2" "$3"; }
+# The filing cabinet and its requester (the box at (92, 4)), the alert's
+# OK and the exit door answered yes.
+cabinet=$(at 200 85 10)
+load=$(at 180 146 10)
+save=$(at 156 130 10)
+cancel=$(at 229 177 4)
+ok=$(at 162 187 4)
+bye="$(at 280 90 4)
+$(at 191 124 10)"

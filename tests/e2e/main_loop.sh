@@ -5,16 +5,6 @@
 set -u
 source "$(dirname "$0")/lib.bash"
 
-# run NAME PROG DRIVE SCRIPT-TEXT: a headless run in $tmp/NAME, status in $rc.
-run() {
-  local name=$1 prog=$2 drive=$3
-  mkdir -p "$tmp/$name"
-  printf '%s\n' "$4" >"$tmp/$name/script.txt"
-  (cd "$tmp/$name" && "$prog" --headless --timeout 20 --drive "C=$drive" --script script.txt --log log \
-    >out 2>err </dev/null)
-  rc=$?
-}
-
 # The pointer is parked where it started before each shot, so shots of the
 # same screen compare equal.
 park="move 50 50
