@@ -30,14 +30,6 @@ void rows_into_window(const BitMap* base, int16_t from, int16_t to) {
 
 bool floats_with_tool() { return editor.tool == kToolFreehand || editor.tool == kToolLibrary; }
 
-void take(Message* m) {
-    editor.messageClass = m->msgClass;
-    editor.messageCode = m->code;
-    editor.mouseX = m->mouseX;
-    editor.mouseY = m->mouseY;
-    msg_reply(m);
-}
-
 // Reads the picture window's and the panel's messages while they come,
 // after a float: a left press is left waiting for the loop, a panel
 // message too; moves are dropped but their position kept. True when the
@@ -163,7 +155,7 @@ void clip_stamp() {
             moved = true;
             Message* m = msg_get(editorPicture);
             if (!m) break;
-            take(m);
+            message_take(m);
         }
         if (moved) {
             // Every stamp stays: each lies over the picture as it now is.

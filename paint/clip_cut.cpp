@@ -40,14 +40,6 @@ void outline(int16_t ax, int16_t ay, int16_t bx, int16_t by) {
     ptr_show();
 }
 
-void take(Message* m) {
-    editor.messageClass = m->msgClass;
-    editor.messageCode = m->code;
-    editor.mouseX = m->mouseX;
-    editor.mouseY = m->mouseY;
-    msg_reply(m);
-}
-
 bool left_release() { return editor.messageClass == kMsgMouseButton && editor.messageCode == kCodeLeftUp; }
 bool f1() { return editor.messageClass == kMsgKey && editor.messageCode == kKeyF1; }
 
@@ -70,7 +62,7 @@ void drag_out(int16_t x0, int16_t y0, int16_t& x1, int16_t& y1) {
             if (editor.messageClass == kMsgMouseMove) moved = true;
             Message* m = msg_get(editorPicture);
             if (!m) break;
-            take(m);
+            message_take(m);
         }
         if (moved || done) {
             outline(x0, y0, x1, y1);

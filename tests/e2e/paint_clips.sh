@@ -6,47 +6,16 @@
 # cut from and left; a ".BKG" picture loaded as the background with its
 # colours and undone, a damaged one changing nothing; and a frame that
 # plays back unchanged after clips were stamped into the background.
-# The editor is the same in both programs; one of them is run.
 set -u
 source "$(dirname "$0")/lib.bash"
-prog=${progs[0]}
+source "$(dirname "$0")/paint_lib.bash"
 convert_prog="$(dirname "$prog")/stopmo-convert"
 
-rgb() { pngtopnm "$1" | pnmcut "$2" "$3" 1 1 | pnmtoplainpnm | tail -n 1 | tr -s ' ' | sed 's/^ //; s/ $//'; }
-place() { rgb "$1" $((228 + 20 * ($2 % 4))) $((168 + 20 * ($2 / 4))); }
-# expect SHOT COLOUR "X Y" ...: each pixel shows picture colour COLOUR.
-expect() {
-  local shot=$1 c=$2 want
-  shift 2
-  want=$(place "$shot" "$c")
-  for p in "$@"; do
-    # shellcheck disable=SC2086
-    [ "$(rgb "$shot" $p)" = "$want" ] || fail "$label: ($p) of $(basename "$shot") is $(rgb "$shot" $p), not colour $c ($want)"
-  done
-}
-# picture SHOT: the shot without the panel's rows, beside it.
-picture() { pngtopnm "$1" | pnmcut 0 0 320 156 | pnmtopng >"${1%.png}-picture.png"; echo "${1%.png}-picture.png"; }
-same_picture() { cmp -s "$(picture "$1")" "$(picture "$2")"; }
 near() {
   awk -v a="$1" -v b="$2" 'BEGIN { split(a, x); split(b, y)
     for (i = 1; i <= 3; i++) if (x[i] - y[i] > 8 || y[i] - x[i] > 8) exit 1 }'
 }
-status() { [ "$rc" -eq "$1" ] || fail "$label: status $rc, not $1: $(head -c 300 "$d/err")"; }
 
-pc() { printf 'move %s 0\nwait 2\nclick %s %s\nwait 2\nmove %s 0\nwait 2\n' "$1" "$1" "$2" "$1"; }
-# The right button on the panel at screen (X, Y).
-pr() { printf 'move %s 0\nwait 2\nmove %s %s\nwait 2\npress right\nrelease right\nwait 4\nmove %s 0\nwait 2\n' "$1" "$1" "$2" "$1"; }
-park="move 120 0
-wait 2
-move 120 190
-wait 4"
-back="move 120 0
-wait 2"
-enter="click 198 30
-wait 10"
-leave="$(pc 308 188)
-wait 10"
-colour() { pc $((228 + 20 * ($1 % 4))) $((168 + 20 * ($1 / 4))); }
 rect_filled=$(pc 29 195); cut=$(pc 82 168); freehand=$(pc 22 168); line=$(pc 42 168); undo=$(pc 166 168)
 # Two blocks, colour 1 at (30, 30)-(60, 50) and colour 3 over it at
 # (40, 35)-(70, 60); the clip cut from (30, 30) to (65, 55) is 36 x 26,
@@ -69,16 +38,12 @@ drive=$(fresh clips)
 run clips "$prog" "$drive" "wait 10
 $enter
 $blocks
-$park
-shot drawn.png
-$back
+$(shot_parked drawn.png)
 $cutout
 move 150 90
 wait 4
 shot floating.png
-$park
-shot floated.png
-$back
+$(shot_parked floated.png)
 move 150 90
 wait 4
 drag 150 90 200 100 2
@@ -89,26 +54,16 @@ wait 2
 $park
 shot stamped.png
 $leave
-move 198 0
-wait 2
-move 198 30
-wait 2
-$enter
+$reenter
 shot again.png
 $line
 $leave
-move 198 0
-wait 2
-move 198 30
-wait 2
-$enter
+$reenter
 $park
 shot lined.png
 $freehand
 $leave"
-d="$tmp/clips"
-label="clips"
-status 3
+ran clips 3
 grep -q '^alert' "$d/log" && fail "$label: an alert: $(grep '^alert' "$d/log" | head -1)"
 inside "$(diffbox "$(picture "$d/drawn.png")" "$(picture "$d/floating.png")")" 132 77 167 102 ||
   fail "$label: the floating clip is not at the pointer: $(diffbox "$d/drawn-picture.png" "$d/floating-picture.png")"
@@ -160,9 +115,7 @@ wait 2
 move 200 100
 wait 4
 shot top_bottom.png"
-d="$tmp/flips"
-label="flips"
-status 3
+ran flips 3
 # The clip is 11 x 21 held at (5, 10): at (200, 100) it covers (195, 90)-(205, 110).
 # The L's stem at the left, its foot at the bottom; mirrored, the stem is right.
 ink=$(rgb "$d/left_right.png" 205 95)
@@ -204,18 +157,14 @@ drag 10 10 49 39 4
 $(pc 188 179)
 move 200 100
 wait 4
-$park
-shot left.png
-$back
+$(shot_parked left.png)
 move 200 100
 wait 4
 click 200 100
 wait 2
 $park
 shot stamped.png"
-d="$tmp/library"
-label="library"
-status 3
+ran library 3
 grep -q 'open C:\\CLIPS.CLP read ok' "$d/log" || fail "$label: the clip picture was not read: $(grep open "$d/log" | tail -n 2)"
 grep -q '^alert' "$d/log" && fail "$label: an alert: $(grep '^alert' "$d/log" | head -1)"
 blue=$(rgb "$d/library.png" 30 20)
@@ -258,9 +207,7 @@ click 162 187
 wait 10
 $park
 shot damaged.png"
-d="$tmp/background"
-label="background"
-status 3
+ran background 3
 grep -q 'open C:\\BACK.BKG read ok' "$d/log" || fail "$label: the background was not read"
 [ "$(grep -c '^alert' "$d/log")" = 1 ] && grep -qx 'alert 10' "$d/log" || fail "$label: alerts: $(grep '^alert' "$d/log" | tr '\n' ' ')"
 near "$(rgb "$d/loaded.png" 150 70)" "224 32 32" || fail "$label: the block is $(rgb "$d/loaded.png" 150 70)"
@@ -278,16 +225,10 @@ ppmmake rgb:40/80/e0 320 200 | pnmtopng >"$tmp/bkg.png"
 { printf 'Stopix_Cam  AMIGA_PC\0\0\0\0\0\x65\0\0\0\x01\0\x01\0\0\x7f\xff'; head -c 80 /dev/zero
   printf '1\0\0\0\0\0\0'; } >"$drive/PLAY.SXM/PLAY.xsh"
 run playback "$prog" "$drive" "wait 10
-click 200 85
-wait 10
+$cabinet
 type play
-click 180 146
-wait 10
-frames 20
-move 20 180
-wait 2
-click 299 21
-wait 10
+$load
+$leave_player
 move 50 0
 wait 2
 $enter
@@ -311,9 +252,7 @@ click 174 174
 wait 10
 frames 20
 shot played.png"
-d="$tmp/playback"
-label="playback"
-status 3
+ran playback 3
 expect "$d/edited.png" 1 "84 69" "234 109"
 # The frame's block over the edited background, whose stamps show beside it.
 red=$(rgb "$d/played.png" 150 60)

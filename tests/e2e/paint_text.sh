@@ -3,16 +3,11 @@
 # the 8 x 8 font typed at a clicked place in the pen colour, Enter to the
 # next line, backspace giving back exactly what lay under the character;
 # a cleared picture or a new pen while typing leaves nothing stale behind.
-# The editor is the same in both programs; one of them is run.
 set -u
 source "$(dirname "$0")/lib.bash"
+source "$(dirname "$0")/paint_lib.bash"
 font="$(dirname "$0")/../../assets/font/cp437_8x8.txt"
-prog=${progs[0]}
 
-# rgb SHOT X Y: the pixel's "r g b".
-rgb() { pngtopnm "$1" | pnmcut "$2" "$3" 1 1 | pnmtoplainpnm | tail -n 1 | tr -s ' ' | sed 's/^ //; s/ $//'; }
-# The panel's colour place of picture colour C.
-place() { rgb "$1" $((228 + 20 * ($2 % 4))) $((168 + 20 * ($2 / 4))); }
 # cell SHOT X Y "R G B": the 8 x 8 cell at (X, Y) as the font map draws
 # it, '#' where the pixel has that colour.
 cell() {
@@ -30,21 +25,7 @@ typed() {
     fail "$label: no '$4' in colour $5 at ($2, $3): $(cell "$1" "$2" "$3" "$(place "$1" "$5")" | tr '\n' ' ')"
 }
 
-# picture SHOT: the shot without the panel's rows, beside it.
-picture() { pngtopnm "$1" | pnmcut 0 0 320 156 | pnmtopng >"${1%.png}-picture.png"; echo "${1%.png}-picture.png"; }
-
-pc() { printf 'move %s 0\nwait 2\nclick %s %s\nwait 2\nmove %s 0\nwait 2\n' "$1" "$1" "$2" "$1"; }
-park="move 120 0
-wait 2
-move 120 190
-wait 4"
-back="move 120 0
-wait 2"
-enter="wait 10
-click 198 30
-wait 10"
 text_tool=$(pc 62 188); rect_filled=$(pc 29 195); clear=$(pc 166 188); brush4=$(pc 6 191)
-colour() { pc $((228 + 20 * ($1 % 4))) $((168 + 20 * ($1 / 4))); }
 
 drive=$(fresh text)
 # A block of colour 5 lies where the second line goes, so that backspace
@@ -62,26 +43,18 @@ wait 2
 click 40 60
 wait 2
 type Ab
-$park
-shot ab.png
-$back
+$(shot_parked ab.png)
 key Enter
 wait 2
-$park
-shot enter.png
-$back
+$(shot_parked enter.png)
 type c
 wait 2
-$park
-shot c.png
-$back
+$(shot_parked c.png)
 key Backspace
 wait 2
 $park
 shot backspace.png"
-d="$tmp/text"
-label="text"
-[ "$rc" -eq 3 ] || fail "$label: status $rc: $(head -c 300 "$d/err")"
+ran text 3
 typed "$d/ab.png" 40 52 A 1
 typed "$d/ab.png" 48 52 b 1
 typed "$d/c.png" 40 61 c 1
@@ -96,9 +69,7 @@ $brush4
 $text_tool
 move 100 30
 wait 2
-$park
-shot before.png
-$back
+$(shot_parked before.png)
 move 100 30
 wait 2
 click 100 30
@@ -125,16 +96,12 @@ wait 2
 type X
 $(colour 6)
 $clear
-$park
-shot cleared.png
-$back
+$(shot_parked cleared.png)
 key Backspace
 wait 2
 $park
 shot after.png"
-d="$tmp/stale"
-label="stale"
-[ "$rc" -eq 3 ] || fail "$label: status $rc: $(head -c 300 "$d/err")"
+ran stale 3
 typed "$d/ab.png" 100 22 A 1
 typed "$d/ab.png" 108 22 B 2
 inside "$(diffbox "$(picture "$d/before.png")" "$(picture "$d/ab.png")")" 100 22 116 30 || fail "$label: the cursor left $(diffbox "$d/before-picture.png" "$d/ab-picture.png")"
