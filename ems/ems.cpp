@@ -15,8 +15,6 @@ namespace {
 constexpr int kEmsInt = 0x67;
 constexpr char kDeviceName[] = "EMMXXXX0";
 constexpr uint16_t kDeviceNameOffset = 10;
-// A frame's mask lies after plane 2 in the second page of its pair.
-constexpr uint16_t kMaskOffset = 8000;
 
 // Calls the manager; true when it answers AH = 0.
 bool emm(uint8_t service, pc::REGS& r) {
@@ -100,5 +98,5 @@ uint8_t* ems_map_frame(const FrameRecord* frame) {
     const StorageMethod* method = frame->method;
     if (!method || method->page == -1) return reinterpret_cast<uint8_t*>(frame->mask);
     ems_map_pair(method->page);
-    return pc::host_ptr(ems_phys_addr(1)) + kMaskOffset;
+    return pc::host_ptr(ems_phys_addr(1)) + kMaskInPair;
 }

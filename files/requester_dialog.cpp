@@ -24,7 +24,6 @@ constexpr uint8_t kLinePen = 5, kLineBack = 3;  // selected: the other way round
 constexpr uint8_t kCursorColour = 4;
 constexpr uint8_t kBoxColour = 1;
 constexpr uint8_t kFieldColour = 3;
-constexpr uint16_t kAlertSaving = 7;
 constexpr int kFirstPickRow = kListTop + 4;
 
 // The name field is 102 pixels wide from x 20, its text starts at x 22 and
@@ -32,22 +31,15 @@ constexpr int kFirstPickRow = kListTop + 4;
 // longer name (one taken from the list) is shown cut there.
 constexpr size_t kNameShownChars = 11;
 
-#define PICTURE(name) \
-    Image { 0, 0, k##name##Width, k##name##Height, k##name##Depth, k##name##Data, k##name##PlanePick, k##name##PlaneOnOff, nullptr }
-
-constexpr Image solid(int16_t width, int16_t height, uint8_t colour) {
-    return Image{0, 0, width, height, 3, nullptr, 0, colour, nullptr};
-}
-
-const Image kListFace = solid(102, 69, kFieldColour);
-const Image kNameFace = solid(102, 11, kFieldColour);
-const Image kScrollUpFace = PICTURE(ReqScrollUp);
-const Image kScrollDownFace = PICTURE(ReqScrollDown);
-const Image kCancelFace = PICTURE(ReqCancel);
-const Image kSaveFace = PICTURE(ReqSave);
-const Image kLoadFace = PICTURE(ReqLoad);
-const Image kDriveFace = PICTURE(ReqDrive);
-const Image kFolderPicture = PICTURE(ReqFolder);
+const Image kListFace = solid_image(102, 69, kFieldColour);
+const Image kNameFace = solid_image(102, 11, kFieldColour);
+const Image kScrollUpFace = STOPMO_IMAGE(ReqScrollUp, 0, 0);
+const Image kScrollDownFace = STOPMO_IMAGE(ReqScrollDown, 0, 0);
+const Image kCancelFace = STOPMO_IMAGE(ReqCancel, 0, 0);
+const Image kSaveFace = STOPMO_IMAGE(ReqSave, 0, 0);
+const Image kLoadFace = STOPMO_IMAGE(ReqLoad, 0, 0);
+const Image kDriveFace = STOPMO_IMAGE(ReqDrive, 0, 0);
+const Image kFolderPicture = STOPMO_IMAGE(ReqFolder, 0, 0);
 
 // The knob is rebuilt for the list's length: a two-row top, a middle row
 // repeated, a six-row bottom with a grip.

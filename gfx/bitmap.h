@@ -22,6 +22,11 @@ constexpr int kScreenWidth = 320;
 constexpr int kScreenHeight = 200;
 constexpr uint16_t kRowPitch = 40;          // bytes per plane row, whatever bytesPerRow says
 constexpr uint16_t kPlaneBytes = 8000;      // one full-screen plane
+// A frame: its three planes one after another; its store adds the
+// colour-0 mask, one plane more.
+constexpr uint32_t kFrameBytes = 3 * uint32_t(kPlaneBytes);     // 24000
+constexpr uint16_t kMaskBytes = kPlaneBytes;                     // 8000
+constexpr uint32_t kFrameStoreBytes = kFrameBytes + kMaskBytes;  // 32000
 constexpr uint16_t kPageBytes = 0x2000;     // one display page, per plane
 constexpr int kPageCount = 8;
 constexpr uint16_t kDisplaySeg = 0xA000;

@@ -8,8 +8,8 @@
 
 #include "gfx/bitmap.h"
 
-// Store bytes of one frame: three planes and the mask.
-constexpr uint32_t kFrameStoreBytes = 32000;
+// A frame's mask lies after plane 2 in the second page of its pair.
+constexpr uint16_t kMaskInPair = kPlaneBytes;
 // The ordinary memory that must stay free beside the frames.
 constexpr uint32_t kStorageReserve = 10000;
 

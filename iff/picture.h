@@ -31,11 +31,6 @@ static_assert(offsetof(PictureHeader, colorMap) == kBmhdBytes);
 
 extern PictureHeader pictureHeader;
 
-// The error texts the picture code reports.
-constexpr uint16_t kErrorSaving = 7;       // "Error while saving file."
-constexpr uint16_t kErrorNoPicture = 9;    // "Picture not found."
-constexpr uint16_t kErrorBadIff = 10;      // "Bad IFF file."
-
 // The shared header back to all zeros.
 void picture_header_init();
 
@@ -46,7 +41,7 @@ void picture_header_init();
 PictureHeader* read_picture(const char* path, uint16_t header_only, const BitMap* dest, uint16_t planes_wanted);
 
 // Writes the picture at header->bitmap.planes[0] to `path`. 0, or
-// kErrorSaving for the caller to show.
+// kAlertSaving for the caller to show.
 uint16_t write_picture(const char* path, PictureHeader* header);
 
 // Size, depth, packing and aspect of the shared header from the screen.

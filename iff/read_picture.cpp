@@ -157,11 +157,11 @@ PictureHeader* read_picture(const char* path, uint16_t header_only, const BitMap
     pictureHeader.bitmap.planes[0] = pc::FarPtr{};
     pc::DosFile* f = pc::dos_fopen(path, "rb");
     if (!f) {
-        show_error_alert(kErrorNoPicture);
+        show_error_alert(kAlertNoPicture);
         return nullptr;
     }
     PictureHeader* result = read_form(f, header_only, dest, planes_wanted);
     pc::dos_fclose(f);
-    if (!result) show_error_alert(kErrorBadIff);
+    if (!result) show_error_alert(kAlertBadIff);
     return result;
 }

@@ -8,6 +8,7 @@
 #include "iff/chunk_ids.h"
 #include "iff/picture.h"
 #include "pc/pc.h"
+#include "shell/alerts.h"
 #include "shell/geometry.h"
 #include "ui/pointer.h"
 
@@ -118,10 +119,10 @@ void refresh_picture_header() {
 uint16_t write_picture(const char* path, PictureHeader* header) {
     refresh_picture_header();
     pc::DosFile* f = pc::dos_fopen(path, "wb");
-    if (!f) return kErrorSaving;
+    if (!f) return kAlertSaving;
     bool ok = write_form(f, header);
     // Closing hands the last buffered bytes to the disk: a failure there
     // is a failed write too.
     bool closed = pc::dos_fclose(f) == 0;
-    return ok && closed ? 0 : kErrorSaving;
+    return ok && closed ? 0 : kAlertSaving;
 }

@@ -9,6 +9,7 @@ uint32_t frameSize = 0;
 uint8_t framePageCount = kFramePageCount;
 BitMap framePages[kFramePageCount];
 uint16_t planeOffsets[8];
+uint16_t display_page = 0;
 
 namespace {
 

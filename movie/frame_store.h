@@ -12,7 +12,6 @@
 
 constexpr uint8_t kFramePageCount = 5;
 constexpr uint8_t kPicturePage = 2;   // background reading, picture writing
-constexpr uint16_t kMaskInPair = 8000;  // the mask's offset in a frame's second expanded page
 
 extern uint16_t planeSize;   // bytes of one plane: 200 rows x 40 = 8000
 extern uint32_t frameSize;   // the frame's planes: 24000
@@ -20,6 +19,9 @@ extern uint8_t framePageCount;       // pages obtained, from 0 to 5
 extern BitMap framePages[kFramePageCount];
 // Where plane i lies in a buffer of ordinary memory: i x planeSize.
 extern uint16_t planeOffsets[8];
+// The frame page (0 or 1) holding the picture the player shows; a movie
+// being loaded is read through it as well. The player's start value is 0.
+extern uint16_t display_page;
 
 // Sizes, the five pages and an empty frame table; 0 when display memory
 // runs short (framePageCount then says how many were had).

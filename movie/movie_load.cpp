@@ -13,18 +13,12 @@
 #include "movie/sheet.h"
 #include "movie/working_palette.h"
 #include "paint/editor_buffers.h"
-#include "player/player.h"
 #include "shell/alerts.h"
 #include "shell/geometry.h"
 #include "shell/list_display.h"
 #include "ui/pointer.h"
 
 namespace {
-
-constexpr uint16_t kAlertNoMemoryForPicture = 1;
-constexpr uint16_t kAlertFileNotFound = 8;
-constexpr uint16_t kAlertWrongSize = 11;
-constexpr uint16_t kAlertWrongColours = 12;
 
 // Room for the drive, directory and name fields whole, a number and an extension.
 constexpr size_t kReadNameSize = 4 * kRequesterFieldSize;

@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr uint16_t kAlertDiskFull = 6;
-
 // Room for moviePath, a frame number and an extension.
 constexpr size_t kWriteNameSize = sizeof(ExposureSheet::moviePath) + 8;
 
@@ -53,7 +51,7 @@ uint16_t movie_save() {
     const ExposureSheet& s = exposureSheet;
     char name[kWriteNameSize];
     busy_pointer_on();
-    uint16_t error = kErrorSaving;
+    uint16_t error = kAlertSaving;
 
     // No movie path (its folder's name did not fit) writes nothing anywhere.
     if (!s.moviePath[0] || !sheet_write(s.moviePath)) return end_with_alert(error, 0);

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "shell/main_layout.h"
+
 constexpr uint16_t kSheetEntries = 499;  // most entries a sheet holds; also the highest frame number
 constexpr uint16_t kListPageRows = 16;   // rows of the list page
 constexpr int16_t kNoGadget = -1;        // an edit ended by a key
@@ -50,7 +52,8 @@ enum : uint16_t {
     kCommitEmptyGadget = 3,  // empty text, ended by gadget 13
     kCommitEmptyAppend = 4,  // empty text at the append place
 };
-constexpr int16_t kCommitGadget = 13;
+// The gadget that ends an empty edit without storing it: the paint editor's.
+constexpr int16_t kCommitGadget = kPaintEditorId;
 
 // Store the number typed into the current row (`text`: up to three digits).
 uint16_t sheet_commit_edit(const char* text, int16_t gadgetId);

@@ -19,8 +19,6 @@ constexpr size_t kOffVersion = 22, kOffOne = 26, kOffCount = 30, kOffSpeed = 32;
 constexpr size_t kOffSpare = 36;  // 36..115, with byte 21, not interpreted
 constexpr uint32_t kVersion = 101;
 
-constexpr uint16_t kAlertFileNotFound = 8;
-constexpr uint16_t kAlertNotStpx = 13;
 
 // The uninterpreted bytes of the last header read, written back as they stood.
 uint8_t lastHeader[kHeaderSize];

@@ -15,6 +15,8 @@ void paint_editor_run(uint16_t existing, int16_t x, int16_t y);
 
 // The message loop until the user leaves.
 void editor_loop();
+// Whether a key of the picture window is handed to the text tool.
+bool key_goes_to_text(uint16_t code);
 // F1: the panel shown or hidden (nothing in zoom mode).
 void panel_toggle();
 // Recomputes pointerOverPicture from the panel and mouseY.

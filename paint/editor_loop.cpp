@@ -42,12 +42,6 @@ void copy_in_hand(const Message* m) {
     editor.mouseY = m->mouseY;
 }
 
-// Extended keys are never text; of them only the cursor keys move the
-// text cursor.
-bool text_key_wanted(uint16_t code) {
-    return code < kCodeExtendedKey || code == kKeyUp || code == kKeyDown || code == kKeyLeft || code == kKeyRight;
-}
-
 void wait_for_message() {
     while (true) {
         if ((editor.message = msg_get(editorPicture))) {
@@ -244,6 +238,13 @@ void text_cursor_to_pointer() {
 
 }  // namespace
 
+// Extended keys (256 and above: Home, End, Delete, the function keys) are
+// never text; of them only the cursor keys reach the text tool, to move
+// its cursor.
+bool key_goes_to_text(uint16_t code) {
+    return code < kCodeExtendedKey || code == kKeyUp || code == kKeyDown || code == kKeyLeft || code == kKeyRight;
+}
+
 void editor_loop() {
     while (!editor.exitRequested) {
         next_message();
@@ -257,7 +258,7 @@ void editor_loop() {
         bool fromPicture = editor.phase == kPhasePicture;
         int16_t typed = -1;
         if (m && fromPicture && editor.messageClass == kMsgKey && text_tool() && text_placed() &&
-            text_key_wanted(editor.messageCode))
+            key_goes_to_text(editor.messageCode))
             typed = text_key(m);
         bool follow = m && fromPicture && editor.messageClass == kMsgMouseMove && text_tool() && !text_placed();
         if (m) msg_reply(m);

@@ -20,6 +20,7 @@
 #include "paint/text.h"
 #include "paint/tools.h"
 #include "player/player.h"
+#include "shell/alerts.h"
 #include "shell/geometry.h"
 #include "shell/list_display.h"
 #include "shell/main_entries.h"
@@ -32,7 +33,6 @@
 
 namespace {
 
-constexpr uint16_t kNoMemoryAlert = 0;  // "No memory available."
 constexpr uint16_t kMainPlayOnce = 3;   // the main screen's play-once button
 
 pc::FarPtr picture_surface() { return editorPicture->bitmap.planes[0]; }
@@ -49,7 +49,7 @@ void editor_colours_from(uint16_t half) {
 
 int new_frame_or_alert() {
     if (frame_new()) return 1;
-    editor_alert(kNoMemoryAlert);
+    editor_alert(kAlertNoMemory);
     return 0;
 }
 

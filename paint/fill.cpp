@@ -21,7 +21,6 @@ namespace {
 
 constexpr uint16_t kRowBytes = 40;
 constexpr uint16_t kLastRowStart = 199 * kRowBytes;
-constexpr uint16_t kFillAlert = 14;  // "Not enough memory to complete fill."
 
 struct Pending {
     uint16_t mask;    // left ends of runs still to fill
@@ -205,5 +204,5 @@ void fill_action(int16_t x, int16_t y) {
     ptr_hide();
     int done = win_flood_fill(editorPicture, x, y);
     ptr_show();
-    if (!done) editor_alert(kFillAlert);
+    if (!done) editor_alert(kAlertFillMemory);
 }

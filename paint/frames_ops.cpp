@@ -32,6 +32,9 @@ FrameRecord* record_of(uint16_t entry) {
 }  // namespace
 
 void frame_show(uint16_t entry) {
+    // Another picture: the colours a loaded background brought are no
+    // longer undone with it.
+    editor.paletteUndoPending = 0;
     if (editor.lineTestMode) {
         onion_compose(entry);
         return;
@@ -80,6 +83,7 @@ uint16_t frame_new() {
     }
     s.entries[at] = n;
     editor.currentEntry = at;
+    editor.paletteUndoPending = 0;
 
     FrameRecord& r = frameTable[n];
     r.data = store->buffer;
@@ -94,6 +98,7 @@ uint16_t frame_new() {
 }
 
 void background_store() {
+    editor.paletteUndoPending = 0;
     std::memcpy(workingPalette + 8, editorPalette + 8, 8 * sizeof(PaletteEntry));
     std::memcpy(editorPalette + 8, workingPalette, 8 * sizeof(PaletteEntry));
     for (uint8_t p = 0; p < numPlanes; ++p)

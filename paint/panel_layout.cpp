@@ -10,15 +10,12 @@
 #include "paint/panel_pictures.h"
 #include "paint/tools.h"
 #include "shell/main_layout.h"
+#include "shell/pictures.h"
 #include "ui/gadget.h"
 
 namespace {
 
-#define PICTURE(name)                                                                             \
-    Image {                                                                                       \
-        0, 0, k##name##Width, k##name##Height, k##name##Depth, k##name##Data, k##name##PlanePick, \
-            k##name##PlaneOnOff, nullptr                                                          \
-    }
+#define PICTURE(name) STOPMO_IMAGE(name, 0, 0)
 const Image freehandImage = PICTURE(PaintFreehand);
 const Image lineImage = PICTURE(PaintLine);
 const Image fillImage = PICTURE(PaintFill);
@@ -55,12 +52,9 @@ constexpr Image colour_box(uint8_t c) { return Image{0, 0, 18, 18, 4, nullptr, 0
 const Image colourImages[8] = {colour_box(0), colour_box(1), colour_box(2), colour_box(3),
                                colour_box(4), colour_box(5), colour_box(6), colour_box(7)};
 
-constexpr uint16_t kButtonFlags = kGadgetImageRender | kHighlightComplement;
-
 constexpr Gadget button(int16_t left, int16_t top, int16_t width, int16_t height, const Image* image, uint16_t id,
                         uint16_t activation) {
-    return Gadget{nullptr, left, top, width, height, kButtonFlags, activation, kGadgetButton,
-                  image,   nullptr, nullptr, 0, nullptr, id, nullptr};
+    return image_button(left, top, width, height, image, id, activation);
 }
 constexpr Gadget press(int16_t left, int16_t top, const Image* image, uint16_t id) {
     return button(left, top, 18, 18, image, id, kActivateOnPress);

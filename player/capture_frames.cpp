@@ -13,15 +13,6 @@ uint8_t capture_level = 7;
 uint16_t capture_slider_value = 0x7FFF;
 BitMap captureGrabPage{};
 
-namespace {
-
-constexpr uint16_t kNoMemoryAlert = 0;
-constexpr uint16_t kSheetOverflowAlert = 2;
-constexpr uint32_t kFramePlaneBytes = 24000;
-constexpr uint32_t kMaskBytes = 8000;
-
-}  // namespace
-
 void capture_init() {
     capture_position = 0;
     capture_depth = 3;
@@ -34,17 +25,17 @@ uint16_t new_frame_at(uint16_t position) {
     ExposureSheet& s = exposureSheet;
     if (s.count >= kSheetEntries) {
         s.count = kSheetEntries;
-        show_error_alert_capture(kSheetOverflowAlert);
+        show_error_alert_capture(kAlertSheetOverflow);
         return 0;
     }
     StorageMethod* store = storage_new(kFrameStoreBytes);
     if (!store) {
-        show_error_alert_capture(kNoMemoryAlert);
+        show_error_alert_capture(kAlertNoMemory);
         return 0;
     }
     if (s.highestFrame >= kSheetEntries) {
         storage_free(store);
-        show_error_alert_capture(kSheetOverflowAlert);
+        show_error_alert_capture(kAlertSheetOverflow);
         return 0;
     }
     s.highestFrame = uint16_t(s.highestFrame + 1);
@@ -55,10 +46,10 @@ uint16_t new_frame_at(uint16_t position) {
     r.useCount = uint16_t(r.useCount + 1);
     r.method = store;
     r.data = store->buffer;
-    r.mask = store->buffer ? reinterpret_cast<uintptr_t>(store->buffer + kFramePlaneBytes) : kMaskInPair;
-    r.size = kFramePlaneBytes;
+    r.mask = store->buffer ? reinterpret_cast<uintptr_t>(store->buffer + frameSize) : kMaskInPair;
+    r.size = frameSize;
     // A new frame is all colour 0, every pixel showing the background.
-    store->fill(reinterpret_cast<uintptr_t>(r.data), 0, kFramePlaneBytes, store->page);
-    store->fill(r.mask, 0xFF, kMaskBytes, store->page);
+    store->fill(reinterpret_cast<uintptr_t>(r.data), 0, frameSize, store->page);
+    store->fill(r.mask, 0xFF, planeSize, store->page);
     return 1;
 }

@@ -20,29 +20,23 @@
 
 namespace {
 
-#define PICTURE(name)                                                                             \
-    Image {                                                                                       \
-        0, 0, k##name##Width, k##name##Height, k##name##Depth, k##name##Data, k##name##PlanePick, \
-            k##name##PlaneOnOff, nullptr                                                          \
-    }
-const Image nextImage = PICTURE(NotchRight);
-const Image previousImage = PICTURE(NotchLeft);
-const Image exitImage = PICTURE(CaptureExit);
-const Image takeImage = PICTURE(CaptureTake);
-const Image grabImage = PICTURE(CaptureGrab);
-const Image levelDownImage = PICTURE(LevelDown);
-const Image levelUpImage = PICTURE(LevelUp);
-const Image knobImage = PICTURE(LevelKnob);
-const Image frameModeImage = PICTURE(CaptureModeFrame);
-const Image backgroundModeImage = PICTURE(CaptureModeBackground);
-const Image brightImage = PICTURE(Bright);
-const Image darkImage = PICTURE(Dark);
-#undef PICTURE
+const Image nextImage = STOPMO_IMAGE(NotchRight, 0, 0);
+const Image previousImage = STOPMO_IMAGE(NotchLeft, 0, 0);
+const Image exitImage = STOPMO_IMAGE(CaptureExit, 0, 0);
+const Image takeImage = STOPMO_IMAGE(CaptureTake, 0, 0);
+const Image grabImage = STOPMO_IMAGE(CaptureGrab, 0, 0);
+const Image levelDownImage = STOPMO_IMAGE(LevelDown, 0, 0);
+const Image levelUpImage = STOPMO_IMAGE(LevelUp, 0, 0);
+const Image knobImage = STOPMO_IMAGE(LevelKnob, 0, 0);
+const Image frameModeImage = STOPMO_IMAGE(CaptureModeFrame, 0, 0);
+const Image backgroundModeImage = STOPMO_IMAGE(CaptureModeBackground, 0, 0);
+const Image brightImage = STOPMO_IMAGE(Bright, 0, 0);
+const Image darkImage = STOPMO_IMAGE(Dark, 0, 0);
 
 // The depth buttons are plain light boxes; the selected one shows
 // complemented, its digit with it.
-const Image depthBox{0, 0, 14, 11, 3, nullptr, 0, 2, nullptr};
-const Image counterBox{0, 0, 32, 9, 3, nullptr, 0, 1, nullptr};
+const Image depthBox = solid_image(14, 11, 2);
+const Image counterBox = solid_image(32, 9, 1);
 
 constexpr uint8_t kPanelColour = 3;
 constexpr uint8_t kSliderColour = 1;
@@ -61,27 +55,19 @@ constexpr uint16_t kKnobBody = 10486;
 PropState sliderState{kPropHoriz | kPropNoBorder, 0x7FFF, 0, kKnobBody, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
                       kSliderColour};
 
-constexpr uint16_t kButtonFlags = kGadgetImageRender | kHighlightComplement;
-
-constexpr Gadget button(int16_t left, int16_t top, int16_t width, int16_t height, const Image* image,
-                        uint16_t id, uint16_t activation = kActivateOnRelease, const TextLabel* text = nullptr) {
-    return Gadget{nullptr, left, top, width, height, kButtonFlags, activation, kGadgetButton,
-                  image,   nullptr, text, 0, nullptr, id, nullptr};
-}
-
-Gadget nextGadget = button(198, 14, 17, 16, &nextImage, kCaptureNext);
-Gadget previousGadget = button(139, 14, 17, 16, &previousImage, kCapturePrevious);
-Gadget exitGadget = button(283, 9, 23, 24, &exitImage, kCaptureExit);
-Gadget takeGadget = button(254, 9, 23, 24, &takeImage, kCaptureTake);
-Gadget grabGadget = button(225, 9, 23, 24, &grabImage, kCaptureGrab);
-Gadget depth3Gadget = button(63, 25, 14, 11, &depthBox, kCaptureDepth3, kActivateOnPress, &label8);
-Gadget depth2Gadget = button(44, 25, 14, 11, &depthBox, kCaptureDepth2, kActivateOnPress, &label4);
-Gadget depth1Gadget = button(25, 25, 14, 11, &depthBox, kCaptureDepth1, kActivateOnPress, &label2);
-Gadget levelDownGadget = button(81, 8, 13, 13, &levelDownImage, kCaptureLevelDown);
+Gadget nextGadget = image_button(198, 14, 17, 16, &nextImage, kCaptureNext);
+Gadget previousGadget = image_button(139, 14, 17, 16, &previousImage, kCapturePrevious);
+Gadget exitGadget = image_button(283, 9, 23, 24, &exitImage, kCaptureExit);
+Gadget takeGadget = image_button(254, 9, 23, 24, &takeImage, kCaptureTake);
+Gadget grabGadget = image_button(225, 9, 23, 24, &grabImage, kCaptureGrab);
+Gadget depth3Gadget = image_button(63, 25, 14, 11, &depthBox, kCaptureDepth3, kActivateOnPress, &label8);
+Gadget depth2Gadget = image_button(44, 25, 14, 11, &depthBox, kCaptureDepth2, kActivateOnPress, &label4);
+Gadget depth1Gadget = image_button(25, 25, 14, 11, &depthBox, kCaptureDepth1, kActivateOnPress, &label2);
+Gadget levelDownGadget = image_button(81, 8, 13, 13, &levelDownImage, kCaptureLevelDown);
 Gadget sliderGadget{nullptr, 26, 9, 50, 11, kGadgetImageRender | kHighlightNone, kActivateOnPress, kGadgetProp,
                     &knobImage, nullptr, nullptr, 0, &sliderState, kCaptureLevelSlider, nullptr};
-Gadget levelUpGadget = button(8, 8, 13, 13, &levelUpImage, kCaptureLevelUp);
-Gadget modeGadget = button(108, 9, 23, 24, &frameModeImage, kCaptureModeToggle);
+Gadget levelUpGadget = image_button(8, 8, 13, 13, &levelUpImage, kCaptureLevelUp);
+Gadget modeGadget = image_button(108, 9, 23, 24, &frameModeImage, kCaptureModeToggle);
 
 // The two lists share their tail from the exit button on.
 Gadget* const frameList[] = {&nextGadget, &previousGadget, &exitGadget,    &takeGadget,   &grabGadget,

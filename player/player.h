@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 
+#include "movie/frame_store.h"  // display_page, the page on show
+
 struct Gadget;
 struct Window;
 
@@ -18,9 +20,6 @@ extern uint16_t at_end;
 extern uint16_t panel_face;
 // 1 while the frame screen has been brought in front of the player's panel.
 extern uint16_t frame_in_front;
-// The frame page (0 or 1) holding the picture on show; a movie being
-// loaded is read through it as well.
-extern uint16_t display_page;
 
 // The values at program start.
 void player_init();

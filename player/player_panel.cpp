@@ -18,43 +18,32 @@
 
 namespace {
 
-constexpr Image picture(int16_t left, int16_t top, int16_t width, int16_t height, int16_t depth,
-                        const uint16_t* data, uint8_t pick, uint8_t onOff) {
-    return Image{left, top, width, height, depth, data, pick, onOff, nullptr};
+// A picture of the two colours: planes it does not pick stay clear.
+Image two_colour(Image image) {
+    image.planeOnOff = 0;
+    return image;
 }
-#define PICTURE(name, left, top) \
-    picture(left, top, k##name##Width, k##name##Height, k##name##Depth, k##name##Data, k##name##PlanePick, \
-            k##name##PlaneOnOff)
 
 // The panel shows in the movie's own frame colours, of which only 0 and 1
 // are sure to differ; every picture here is drawn in those two. The
 // transport buttons are the main screen's pictures in that pair.
-#define TWO_COLOUR(name) \
-    picture(0, 0, k##name##Width, k##name##Height, k##name##Depth, k##name##Data, k##name##PlanePick, 0)
-const Image playLooped = TWO_COLOUR(PlayLooped);
-const Image stepForward = TWO_COLOUR(StepForward);
-const Image stepBack = TWO_COLOUR(StepBack);
-const Image fastForward = TWO_COLOUR(FastForward);
-const Image playOnce = TWO_COLOUR(Play);
-const Image stop = TWO_COLOUR(Stop);
-const Image rewind = TWO_COLOUR(Rewind);
-#undef TWO_COLOUR
-const Image exitButton = PICTURE(PlayerExit, 0, 0);
-const Image faster = PICTURE(PlayerFaster, 0, 0);
-const Image slower = PICTURE(PlayerSlower, 0, 0);
-const Image knob = PICTURE(PlayerKnob, 0, 0);
+const Image playLooped = two_colour(STOPMO_IMAGE(PlayLooped, 0, 0));
+const Image stepForward = two_colour(STOPMO_IMAGE(StepForward, 0, 0));
+const Image stepBack = two_colour(STOPMO_IMAGE(StepBack, 0, 0));
+const Image fastForward = two_colour(STOPMO_IMAGE(FastForward, 0, 0));
+const Image playOnce = two_colour(STOPMO_IMAGE(Play, 0, 0));
+const Image stop = two_colour(STOPMO_IMAGE(Stop, 0, 0));
+const Image rewind = two_colour(STOPMO_IMAGE(Rewind, 0, 0));
+const Image exitButton = STOPMO_IMAGE(PlayerExit, 0, 0);
+const Image faster = STOPMO_IMAGE(PlayerFaster, 0, 0);
+const Image slower = STOPMO_IMAGE(PlayerSlower, 0, 0);
+const Image knob = STOPMO_IMAGE(PlayerKnob, 0, 0);
 // The toggle's pictures sit inside its black box.
-const Image transportFaceImage = PICTURE(FaceSpeedDial, 2, 2);
-const Image speedFaceImage = PICTURE(FaceFilm, 2, 2);
+const Image transportFaceImage = STOPMO_IMAGE(FaceSpeedDial, 2, 2);
+const Image speedFaceImage = STOPMO_IMAGE(FaceFilm, 2, 2);
 
-#undef PICTURE
-
-// Solid boxes: no data, every plane takes its on/off bit.
-constexpr Image solid(int16_t width, int16_t height, uint8_t colour) {
-    return Image{0, 0, width, height, 3, nullptr, 0, colour, nullptr};
-}
-const Image counterBox = solid(32, 9, 0);
-const Image toggleBox = solid(39, 38, 1);
+const Image counterBox = solid_image(32, 9, 0);
+const Image toggleBox = solid_image(39, 38, 1);
 
 constexpr int16_t kFaceX0 = 82, kFaceY0 = 5, kFaceX1 = 284, kFaceY1 = 38;
 constexpr int16_t kToggleX = 2, kToggleY = 3;
@@ -80,27 +69,20 @@ const Border panelOutline{0, 1, 1, 0, 0, 5, panelPoints, &toggleShadow};
 constexpr uint16_t kKnobBody = 6343;
 PropState sliderState{kPropHoriz | kPropNoBorder, 32768, 0, kKnobBody, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
-constexpr uint16_t kButtonFlags = kGadgetImageRender | kHighlightComplement;
-
-constexpr Gadget button(int16_t left, int16_t top, int16_t width, int16_t height, const Image* image, uint16_t id) {
-    return Gadget{nullptr, left, top, width, height, kButtonFlags, kActivateOnRelease, kGadgetButton,
-                  image,   nullptr, nullptr, 0, nullptr, id, nullptr};
-}
-
 // Both faces' lists end in the exit button and the face toggle.
-Gadget toggleGadget = button(kToggleX, kToggleY, 39, 38, &transportFaceImage, kFaceToggle);
-Gadget exitGadget = button(288, 9, 23, 24, &exitButton, kPlayerExit);
-Gadget rewindGadget = button(85, 9, 23, 24, &rewind, kRewind);
-Gadget stopGadget = button(114, 9, 23, 24, &stop, kStop);
-Gadget playOnceGadget = button(143, 9, 23, 24, &playOnce, kPlayOnce);
-Gadget fastForwardGadget = button(172, 9, 23, 24, &fastForward, kFastForward);
-Gadget stepBackGadget = button(230, 9, 23, 24, &stepBack, kStepBack);
-Gadget stepForwardGadget = button(259, 9, 23, 24, &stepForward, kStepForward);
-Gadget playLoopedGadget = button(201, 9, 23, 24, &playLooped, kPlayLooped);
-Gadget slowerGadget = button(85, 6, 32, 33, &slower, kSlower);
+Gadget toggleGadget = image_button(kToggleX, kToggleY, 39, 38, &transportFaceImage, kFaceToggle);
+Gadget exitGadget = image_button(288, 9, 23, 24, &exitButton, kPlayerExit);
+Gadget rewindGadget = image_button(85, 9, 23, 24, &rewind, kRewind);
+Gadget stopGadget = image_button(114, 9, 23, 24, &stop, kStop);
+Gadget playOnceGadget = image_button(143, 9, 23, 24, &playOnce, kPlayOnce);
+Gadget fastForwardGadget = image_button(172, 9, 23, 24, &fastForward, kFastForward);
+Gadget stepBackGadget = image_button(230, 9, 23, 24, &stepBack, kStepBack);
+Gadget stepForwardGadget = image_button(259, 9, 23, 24, &stepForward, kStepForward);
+Gadget playLoopedGadget = image_button(201, 9, 23, 24, &playLooped, kPlayLooped);
+Gadget slowerGadget = image_button(85, 6, 32, 33, &slower, kSlower);
 Gadget sliderGadget{nullptr, 122, 13, 124, 16, kGadgetImageRender | kHighlightNone, kActivateOnPress, kGadgetProp,
                     &knob,   nullptr, nullptr, 0, &sliderState, kPlayerSlider, nullptr};
-Gadget fasterGadget = button(253, 6, 32, 33, &faster, kFaster);
+Gadget fasterGadget = image_button(253, 6, 32, 33, &faster, kFaster);
 
 // Transport face: 0, 1, 5, 2, 17, 4, 6, then the shared 11, 10.
 Gadget* const transportList[] = {&playLoopedGadget, &stepForwardGadget, &stepBackGadget, &fastForwardGadget,

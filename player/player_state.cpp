@@ -1,10 +1,11 @@
 #include "player/player.h"
 
+#include "movie/frame_store.h"
+
 float play_position = 0.0f;
 uint16_t at_end = 1;
 uint16_t panel_face = 0;
 uint16_t frame_in_front = 0;
-uint16_t display_page = 0;
 
 void player_init() {
     play_position = 0.0f;

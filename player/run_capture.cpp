@@ -27,8 +27,6 @@
 
 namespace {
 
-constexpr uint16_t kNoVideoAlert = 5;
-constexpr uint16_t kNoDriverAlert = 3;
 constexpr uint16_t kNotch = 0x1111;
 constexpr uint8_t kFramePlanesMask = 0x07;
 constexpr uint8_t kMaskPlane = 0x08;
@@ -163,7 +161,7 @@ void grab(CaptureLoop& c) {
     ptr_hide();
     if (!digitizer_grab(capture_level)) {
         ptr_show();
-        show_error_alert_capture(kNoVideoAlert);
+        show_error_alert_capture(kAlertNoVideo);
         go_idle(c);
         return;
     }
@@ -373,7 +371,7 @@ void main_enter_capture(Gadget* gadget) {
     // Refused for the whole run when the digitizer's back-end could not get
     // ready at start (the driver file was not to be had).
     if (gadget->flags & kGadgetDisabled) {
-        show_error_alert(kNoDriverAlert);
+        show_error_alert(kAlertNoDriver);
         return;
     }
     int ready = digitizer_make_ready();

@@ -52,7 +52,7 @@ char messageBuffer[kErrorTextSlot];
 
 // --- the alert box -----------------------------------------------------------
 
-const Image kOkFace{0, 0, 21, 13, 3, nullptr, 0, 4, nullptr};  // solid colour 4
+const Image kOkFace = solid_image(21, 13, 4);
 const TextLabel kOkLabel{0, 0, 0, 2, 3, nullptr, "OK", nullptr};
 TextLabel messageLabel;
 TextLabel titleLabel;
@@ -63,12 +63,9 @@ Requester alertBox;
 
 // The question mark fills the box from (1, 1); the tick sits on the yes
 // button, the cross a row above the no button's top.
-const Image kTickImage{0, 0, kTickWidth, kTickHeight, kTickDepth, kTickData, kTickPlanePick, kTickPlaneOnOff,
-                       nullptr};
-const Image kQuestionMarkImage{-18, -85, kQuestionMarkWidth, kQuestionMarkHeight, kQuestionMarkDepth,
-                               kQuestionMarkData, kQuestionMarkPlanePick, kQuestionMarkPlaneOnOff, &kTickImage};
-const Image kCrossImage{0, -1, kCrossWidth, kCrossHeight, kCrossDepth, kCrossData, kCrossPlanePick,
-                        kCrossPlaneOnOff, nullptr};
+const Image kTickImage = STOPMO_IMAGE(Tick, 0, 0);
+const Image kQuestionMarkImage = STOPMO_IMAGE_THEN(QuestionMark, -18, -85, &kTickImage);
+const Image kCrossImage = STOPMO_IMAGE(Cross, 0, -1);
 
 // Lit from the top left: a light edge along the left and top, a dark one
 // along the right and bottom.
@@ -79,23 +76,6 @@ const Border kLightBorder{0, 0, 5, 0, 0, 3, kLightEdge, &kDarkBorder};
 Gadget noGadget;
 Gadget yesGadget;
 Requester questionBox;
-
-Gadget button(int16_t left, int16_t top, int16_t width, int16_t height, const Image* face,
-              const TextLabel* label, uint16_t id, Gadget* next) {
-    Gadget g{};
-    g.next = next;
-    g.left = left;
-    g.top = top;
-    g.width = width;
-    g.height = height;
-    g.flags = kGadgetImageRender | kHighlightComplement;
-    g.activation = kActivateOnRelease;
-    g.type = kGadgetButton;
-    g.render = face;
-    g.text = label;
-    g.id = id;
-    return g;
-}
 
 Requester box(int16_t left, int16_t top, int16_t width, int16_t height, Gadget* gadgets, const Border* border,
               const TextLabel* text, uint8_t background) {
@@ -165,11 +145,11 @@ void alerts_init() {
     std::memset(messageBuffer, 0, sizeof messageBuffer);
     messageLabel = TextLabel{kTextPen, 0, 0, 20, 15, nullptr, messageBuffer, nullptr};
     titleLabel = TextLabel{kTextPen, 0, 0, 20, 7, nullptr, titleBuffer, &messageLabel};
-    okGadget = button(149, 20, 21, 13, &kOkFace, &kOkLabel, kOkId, nullptr);
+    okGadget = image_button(149, 20, 21, 13, &kOkFace, kOkId, kActivateOnRelease, &kOkLabel);
     alertBox = box(3, 4, 314, 35, &okGadget, nullptr, &titleLabel, 3);
 
-    noGadget = button(52, 86, 25, 22, &kCrossImage, nullptr, kNoId, nullptr);
-    yesGadget = button(19, 86, 25, 22, &kQuestionMarkImage, nullptr, kYesId, &noGadget);
+    noGadget = image_button(52, 86, 25, 22, &kCrossImage, kNoId);
+    yesGadget = image_button(19, 86, 25, 22, &kQuestionMarkImage, kYesId, kActivateOnRelease, nullptr, &noGadget);
     questionBox = box(0, 0, 86, 123, &yesGadget, &kLightBorder, nullptr, 1);
 }
 

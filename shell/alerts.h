@@ -16,6 +16,27 @@ constexpr int kErrorTextSlot = 78;
 // The error texts, shown by number.
 extern const char kErrorTexts[kErrorTextCount][kErrorTextSlot];
 
+// The numbers of the error texts, as every caller of the alerts names them.
+enum AlertNumber : uint16_t {
+    kAlertNoMemory = 0,            // "No memory available."
+    kAlertNoMemoryForPicture = 1,  // "No memory to load picture."
+    kAlertSheetOverflow = 2,       // "Exposure-sheet length overflow."
+    kAlertNoDriver = 3,            // "Can't find kapto driver."
+    kAlertNoDigitizer = 4,         // "Unable to access kapto digitizer."
+    kAlertNoVideo = 5,             // "No video signal."
+    kAlertDiskFull = 6,            // "Disk full."
+    kAlertSaving = 7,              // "Error while saving file."
+    kAlertFileNotFound = 8,        // "File not found."
+    kAlertNoPicture = 9,           // "Picture not found."
+    kAlertBadIff = 10,             // "Bad IFF file."
+    kAlertWrongSize = 11,          // "Picture has wrong size."
+    kAlertWrongColours = 12,       // "Picture has wrong number of colors."
+    kAlertNotStpx = 13,            // "Not an STPX file."
+    kAlertFillMemory = 14,         // "Not enough memory to complete fill."
+    kAlertDiskAccess = 15,         // "Can't access disk for R/W operations."
+    kAlertNoTitle = 16,            // "Title file not found."
+};
+
 // What the "v" key shows in the message box.
 extern const char kVersionText[];
 

@@ -19,7 +19,6 @@
 namespace {
 
 constexpr int16_t kOverwriteQuestionX = 158, kOverwriteQuestionY = 58;
-constexpr uint16_t kDiskError = 15, kSaveError = 7, kNotFound = 8;
 
 // Back to the directory the requester showed.
 void return_to_shown_directory(RequesterState* s) {
@@ -39,7 +38,7 @@ int save_folder_ready(RequesterState* s, int* go) {
     if (pc::dos_chdir(folder) != 0) {
         s->name[0] = '\0';
         return_to_shown_directory(s);
-        show_error_alert(kSaveError);
+        show_error_alert(kAlertSaving);
         return 0;
     }
     *go = ask_yes_no(mainWindow, kOverwriteQuestionX, kOverwriteQuestionY);
@@ -55,13 +54,13 @@ void movie_load_save(Gadget* gadget, uint32_t msgClass) {
 
     char here[kRequesterFieldSize];
     if (pc::dos_getcurdir(0, here) != 0) {
-        show_error_alert(kDiskError);
+        show_error_alert(kAlertDiskAccess);
         return;
     }
     if (!movie_folder_enter(s, exposureSheet.moviePath)) {
         // The movie's path does not fit its field: nothing can be read or
         // written there. The name stays, for the user to shorten.
-        show_error_alert(requester_save_mode ? kSaveError : kNotFound);
+        show_error_alert(requester_save_mode ? kAlertSaving : kAlertFileNotFound);
         return_to_shown_directory(s);
         return;
     }

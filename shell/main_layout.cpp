@@ -23,44 +23,31 @@ const PaletteEntry kMainPalette[16] = {
 
 namespace {
 
-#define PICTURE(name, left, top)                                                                  \
-    Image {                                                                                       \
-        left, top, k##name##Width, k##name##Height, k##name##Depth, k##name##Data,                \
-            k##name##PlanePick, k##name##PlaneOnOff, nullptr                                      \
-    }
+const Image leftPanel = solid_image(85, 200, 1);
+const Image listColumn = solid_image(30, 166, 3);
 
-// Solid areas: no data, every plane takes its on/off bit.
-constexpr Image solid(int16_t width, int16_t height, uint8_t colour) {
-    return Image{0, 0, width, height, 3, nullptr, 0, colour, nullptr};
-}
+const Image snail = STOPMO_IMAGE(Snail, 0, 0);
+const Image hare = STOPMO_IMAGE(Hare, 0, 0);
 
-const Image leftPanel = solid(85, 200, 1);
-const Image listColumn = solid(30, 166, 3);
-
-const Image snail = PICTURE(Snail, 0, 0);
-const Image hare = PICTURE(Hare, 0, 0);
-
-const Image playLooped = PICTURE(PlayLooped, 0, 0);
-const Image stepForward = PICTURE(StepForward, 0, 0);
-const Image stepBack = PICTURE(StepBack, 0, 0);
-const Image fastForward = PICTURE(FastForward, 0, 0);
-const Image play = PICTURE(Play, 0, 0);
-const Image stop = PICTURE(Stop, 0, 0);
-const Image rewind = PICTURE(Rewind, 0, 0);
-const Image notchRight = PICTURE(NotchRight, 0, 0);
-const Image notchLeft = PICTURE(NotchLeft, 0, 0);
-const Image speedKnob = PICTURE(SpeedKnob, 0, 0);
-const Image pencilPaper = PICTURE(PencilPaper, 0, 0);
-const Image brush = PICTURE(Brush, 0, 0);
-const Image clapperboard = PICTURE(Clapperboard, 0, 0);
-const Image dustbin = PICTURE(Dustbin, 0, 0);
-const Image exitDoor = PICTURE(ExitDoor, 0, 0);
-const Image filingCabinet = PICTURE(FilingCabinet, 0, 0);
+const Image playLooped = STOPMO_IMAGE(PlayLooped, 0, 0);
+const Image stepForward = STOPMO_IMAGE(StepForward, 0, 0);
+const Image stepBack = STOPMO_IMAGE(StepBack, 0, 0);
+const Image fastForward = STOPMO_IMAGE(FastForward, 0, 0);
+const Image play = STOPMO_IMAGE(Play, 0, 0);
+const Image stop = STOPMO_IMAGE(Stop, 0, 0);
+const Image rewind = STOPMO_IMAGE(Rewind, 0, 0);
+const Image notchRight = STOPMO_IMAGE(NotchRight, 0, 0);
+const Image notchLeft = STOPMO_IMAGE(NotchLeft, 0, 0);
+const Image speedKnob = STOPMO_IMAGE(SpeedKnob, 0, 0);
+const Image pencilPaper = STOPMO_IMAGE(PencilPaper, 0, 0);
+const Image brush = STOPMO_IMAGE(Brush, 0, 0);
+const Image clapperboard = STOPMO_IMAGE(Clapperboard, 0, 0);
+const Image dustbin = STOPMO_IMAGE(Dustbin, 0, 0);
+const Image exitDoor = STOPMO_IMAGE(ExitDoor, 0, 0);
+const Image filingCabinet = STOPMO_IMAGE(FilingCabinet, 0, 0);
 // The arrows are a little wider than their buttons and sit off their corner.
-const Image listDown = PICTURE(ListDown, -2, 0);
-const Image listUp = PICTURE(ListUp, -1, -2);
-
-#undef PICTURE
+const Image listDown = STOPMO_IMAGE(ListDown, -2, 0);
+const Image listUp = STOPMO_IMAGE(ListUp, -1, -2);
 
 // The speed slider's knob is its picture; the container shows the track.
 constexpr PropState speedSliderStart{kPropHoriz | kPropNoBorder, 32768, 0, 7282, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
@@ -70,40 +57,32 @@ constexpr PropState scrollBarStart{kPropVert | kPropNoBorder | kPropAutoKnob, 0,
 PropState speedSlider = speedSliderStart;
 PropState scrollBar = scrollBarStart;
 
-constexpr uint16_t kButtonFlags = kGadgetImageRender | kHighlightComplement;
-constexpr uint16_t kUp = kActivateOnRelease;
 constexpr uint16_t kDownUp = kActivateOnPress | kActivateOnRelease;
-
-Gadget button(int16_t left, int16_t storedTop, int16_t width, int16_t height, const Image* image, uint16_t id,
-              uint16_t activation = kUp) {
-    return Gadget{nullptr, left, storedTop, width, height, kButtonFlags, activation, kGadgetButton,
-                  image,   nullptr, nullptr, 0, nullptr, id, nullptr};
-}
 
 // The chain in this order; tops as kept, 35 lines below the screen.
 const Gadget mainGadgetsStart[kMainGadgetCount] = {
-    button(223, 197, 23, 24, &playLooped, 0),
-    button(283, 197, 23, 24, &stepForward, 1),
-    button(253, 197, 23, 24, &stepBack, 5),
-    button(193, 197, 23, 24, &fastForward, 2),
-    button(163, 197, 23, 24, &play, 3),
-    button(133, 197, 23, 24, &stop, 4),
-    button(103, 197, 23, 24, &rewind, 6),
-    button(251, 161, 17, 16, &notchRight, 7),
+    image_button(223, 197, 23, 24, &playLooped, kPlayLoopedId),
+    image_button(283, 197, 23, 24, &stepForward, kStepForwardId),
+    image_button(253, 197, 23, 24, &stepBack, kStepBackId),
+    image_button(193, 197, 23, 24, &fastForward, kFastForwardId),
+    image_button(163, 197, 23, 24, &play, kPlayOnceId),
+    image_button(133, 197, 23, 24, &stop, kStopId),
+    image_button(103, 197, 23, 24, &rewind, kRewindId),
+    image_button(251, 161, 17, 16, &notchRight, kSpeedUpId),
     Gadget{nullptr, 160, 163, 90, 12, kGadgetImageRender | kHighlightNone, kActivateOnPress, kGadgetProp,
            &speedKnob, nullptr, nullptr, 0, &speedSlider, kSpeedSliderId, nullptr},
-    button(142, 161, 17, 16, &notchLeft, 9),
+    image_button(142, 161, 17, 16, &notchLeft, kSpeedDownId),
     // Only a place to click: the rows are the list display's own drawing.
     Gadget{nullptr, 52, 55, 24, 159, kHighlightNone, kActivateOnPress, kGadgetButton, nullptr, nullptr, nullptr,
            0, nullptr, kListRowsId, nullptr},
-    button(97, 47, 59, 48, &pencilPaper, 20),
-    button(170, 40, 57, 48, &brush, 13),
-    button(237, 46, 74, 47, &clapperboard, kCaptureGadgetId),
-    button(94, 101, 56, 47, &dustbin, 15),
-    button(250, 100, 60, 51, &exitDoor, 16),
-    button(162, 95, 77, 47, &filingCabinet, 17),
-    button(8, 202, 23, 21, &listDown, 12, kDownUp),
-    button(9, 50, 23, 21, &listUp, 11, kDownUp),
+    image_button(97, 47, 59, 48, &pencilPaper, kLineTestId),
+    image_button(170, 40, 57, 48, &brush, kPaintEditorId),
+    image_button(237, 46, 74, 47, &clapperboard, kCaptureGadgetId),
+    image_button(94, 101, 56, 47, &dustbin, kClearId),
+    image_button(250, 100, 60, 51, &exitDoor, kExitId),
+    image_button(162, 95, 77, 47, &filingCabinet, kLoadSaveId),
+    image_button(8, 202, 23, 21, &listDown, kListDownId, kDownUp),
+    image_button(9, 50, 23, 21, &listUp, kListUpId, kDownUp),
     Gadget{nullptr, 15, 76, 10, 121, kHighlightNone, kActivateOnPress, kGadgetProp, nullptr, nullptr, nullptr, 0,
            &scrollBar, kListScrollBarId, nullptr},
 };

@@ -7,11 +7,30 @@
 
 struct Gadget;
 
-// Ids of the main window's gadgets the program refers to by number.
-constexpr uint16_t kSpeedSliderId = 8;
-constexpr uint16_t kListScrollBarId = 10;
-constexpr uint16_t kCaptureGadgetId = 14;
-constexpr uint16_t kListRowsId = 19;
+// The main window's gadget ids: the layout table's and the loop's. The
+// transport buttons' ids are the player's actions of the same names.
+enum MainGadgetId : uint16_t {
+    kPlayLoopedId = 0,
+    kStepForwardId = 1,
+    kFastForwardId = 2,
+    kPlayOnceId = 3,
+    kStopId = 4,
+    kStepBackId = 5,
+    kRewindId = 6,
+    kSpeedUpId = 7,
+    kSpeedSliderId = 8,
+    kSpeedDownId = 9,
+    kListScrollBarId = 10,
+    kListUpId = 11,
+    kListDownId = 12,
+    kPaintEditorId = 13,
+    kCaptureGadgetId = 14,
+    kClearId = 15,
+    kExitId = 16,
+    kLoadSaveId = 17,
+    kListRowsId = 19,
+    kLineTestId = 20,
+};
 
 constexpr int kMainGadgetCount = 20;
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "movie/frame_store.h"
 #include "movie/frame_table.h"
 #include "movie/sheet.h"
 #include "movie/speed.h"
@@ -19,39 +20,13 @@ uint16_t movieInUse = 0;
 
 namespace {
 
-// Gadget ids of the main window.
-enum : uint16_t {
-    kPlayLooped = 0,
-    kStepForward = 1,
-    kFastForward = 2,
-    kPlayOnce = 3,
-    kStop = 4,
-    kStepBack = 5,
-    kRewind = 6,
-    kSpeedUp = 7,
-    kSpeedSlider = 8,
-    kSpeedDown = 9,
-    kScrollBar = 10,
-    kListUp = 11,
-    kListDown = 12,
-    kPaintEditor = 13,
-    kCapture = 14,
-    kClear = 15,
-    kExit = 16,
-    kLoadSave = 17,
-    kListRowsArea = 19,
-    kLineTest = 20,
-};
-
 // Where the question is shown before clearing and before leaving.
 constexpr int16_t kClearQuestionX = 155, kClearQuestionY = 62;
 constexpr int16_t kExitQuestionX = 160, kExitQuestionY = 62;
 
-constexpr uint16_t kBackgroundBytes = 3 * 8000;
-
 ExposureSheet& sheet() { return exposureSheet; }
 
-Gadget* speed_slider() { return main_gadget(kSpeedSlider); }
+Gadget* speed_slider() { return main_gadget(kSpeedSliderId); }
 
 void main_to_front() {
     win_to_front(mainWindow);
@@ -87,8 +62,8 @@ void clear_movie() {
     s.moviePath[0] = '\0';
     s.top = s.row = s.count = 0;
     scrollbar_update();
-    if (backgroundBuffer) std::memset(backgroundBuffer, 0, kBackgroundBytes);
-    if (lineScratch) std::memset(lineScratch, 0, kBackgroundBytes);
+    if (backgroundBuffer) std::memset(backgroundBuffer, 0, frameSize);
+    if (lineScratch) std::memset(lineScratch, 0, frameSize);
     info_boxes_draw();
     movieInUse = 0;
 }
@@ -108,34 +83,34 @@ void main_loop_state_init(MainLoopState& s) {
 void main_gadget_action(Gadget* gadget, uint32_t msgClass, int16_t x, int16_t y, int16_t* editing) {
     ExposureSheet& s = sheet();
     switch (gadget->id) {
-        case kPlayLooped:
-        case kStepForward:
-        case kStepBack:
+        case kPlayLoopedId:
+        case kStepForwardId:
+        case kStepBackId:
             main_enter_player(gadget, msgClass);
             main_to_front();
             break;
-        case kPlayOnce:
+        case kPlayOnceId:
             main_enter_player(gadget, msgClass);
             win_mark_active(mainWindow);
             break;
-        case kFastForward:
+        case kFastForwardId:
             select_last_entry();
             main_to_front();
             list_redraw();
             break;
-        case kRewind:
+        case kRewindId:
             if (s.count != 0) s.top = s.row = 0;
             main_to_front();
             list_redraw();
             break;
-        case kSpeedUp:
+        case kSpeedUpId:
             speed_notch(1, speed_slider(), mainWindow);
             break;
-        case kSpeedDown:
+        case kSpeedDownId:
             speed_notch(0, speed_slider(), mainWindow);
             break;
         // The arrows report their release as well; only the press scrolls.
-        case kListUp:
+        case kListUpId:
             if ((msgClass & 0xFFFF) != kMsgGadgetDown) break;
             if (s.top > 0) {
                 --s.top;
@@ -143,7 +118,7 @@ void main_gadget_action(Gadget* gadget, uint32_t msgClass, int16_t x, int16_t y,
             }
             list_redraw();
             break;
-        case kListDown:
+        case kListDownId:
             if ((msgClass & 0xFFFF) != kMsgGadgetDown) break;
             if (s.count > s.top) {
                 ++s.top;
@@ -151,23 +126,23 @@ void main_gadget_action(Gadget* gadget, uint32_t msgClass, int16_t x, int16_t y,
             }
             list_redraw();
             break;
-        case kPaintEditor:
-        case kLineTest:
+        case kPaintEditorId:
+        case kLineTestId:
             main_enter_paint_editor(gadget->id, x, y);
             break;
-        case kCapture:
+        case kCaptureGadgetId:
             main_enter_capture(gadget);
             break;
-        case kClear:
+        case kClearId:
             clear_movie();
             break;
-        case kExit:
+        case kExitId:
             leave_if_confirmed();
             break;
-        case kLoadSave:
+        case kLoadSaveId:
             movie_load_save(gadget, msgClass);
             break;
-        case kListRowsArea:
+        case kListRowsId:
             *editing = 1;
             break;
         default:  // the stop button, and the two knobs the loop follows itself
@@ -199,10 +174,10 @@ void main_loop_dispatch(MainLoopState& s) {
                 list_scroll_from_knob();
             break;
         case kMsgGadgetDown:
-            if (s.gadget->id == kScrollBar) {
+            if (s.gadget->id == kListScrollBarId) {
                 list_scroll_from_knob();
                 s.listDrag = 1;
-            } else if (s.gadget->id == kSpeedSlider) {
+            } else if (s.gadget->id == kSpeedSliderId) {
                 speed_from_slider(speed_slider(), mainWindow);
                 s.sliderDrag = 1;
             } else if (!s.editing) {
@@ -217,7 +192,7 @@ void main_loop_dispatch(MainLoopState& s) {
         case kMsgGadgetUp:
             if (!s.editing) {
                 main_gadget_action(s.gadget, s.msgClass, s.x, s.y, &s.editing);
-                if (s.gadget->id == kClear) {
+                if (s.gadget->id == kClearId) {
                     s.editing = 0;
                     s.pickRow = 1;
                     s.fetch = 1;

@@ -13,6 +13,15 @@
 #pragma once
 #include <cstdint>
 
+// The Image record that shows picture NAME at (left, top) from where it is
+// drawn, and the same with another image drawn after it.
+#define STOPMO_IMAGE_THEN(name, left, top, then)                                                  \
+    Image {                                                                                       \
+        left, top, k##name##Width, k##name##Height, k##name##Depth, k##name##Data,                \
+            k##name##PlanePick, k##name##PlaneOnOff, then                                         \
+    }
+#define STOPMO_IMAGE(name, left, top) STOPMO_IMAGE_THEN(name, left, top, nullptr)
+
 #define STOPMO_PICTURE(name)                \
     extern const uint16_t k##name##Data[];  \
     extern const int16_t k##name##Width;    \

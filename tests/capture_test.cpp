@@ -95,7 +95,7 @@ protected:
         MachineTest::SetUp();
         // The program's start-up, as far as the capture screen needs it.
         capture_init();
-        ASSERT_NO_FATAL_FAILURE(testsupport::screens_up(capture_panel_decorate));
+        ASSERT_NO_FATAL_FAILURE(testsupport::screens_up());
         std::memset(backgroundBuffer, 0, 3 * kPlaneBytes);
         alerts_init();
         movieInUse = 0;

@@ -31,6 +31,7 @@
 #include "shell/main_layout.h"
 #include "shell/main_window.h"
 #include "shell/palettes.h"
+#include "shell/program_stages.h"
 #include "support/machine_fixture.h"
 #include "ui/input.h"
 #include "ui/pointer.h"
@@ -87,28 +88,17 @@ protected:
 
     void SetUp() override {
         MachineTest::SetUp();
-        vmem_init();
-        ptr_init();
-        ASSERT_EQ(input_init(), 1);
-        ptr_hide();
-        win_init();
-        working_palette_init();
-        geometry_init();
-        sheet_init();
-        sheet_header_forget();
-        speed_init();
-        gadgets_shift_up();
-        list_rows_init();
+        program_power_on();
+        startup_input();
+        // The frame store without the frame screen and the panels: alerts
+        // find no strip to open in and return at once.
         ASSERT_EQ(frame_store_init(), 1);
-        picture_header_init();
-        refresh_picture_header();
-        ASSERT_TRUE(main_window_open());
+        startup_picture_defaults();
+        startup_main_window();
         main_screen_draw();
-        ASSERT_EQ(editor_buffers_alloc(), 1);
-        std::memset(backgroundBuffer, 0, frameSize);
+        startup_editor();
         ems_init();
-        requesterState = requester_state_new();
-        ASSERT_NE(requesterState, nullptr);
+        startup_requester();
         requester_files_mode = 0;
         std::strcpy(requesterState->drive, "C:");
         choose("", "TEST");

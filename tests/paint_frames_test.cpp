@@ -21,8 +21,8 @@ protected:
     void SetUp() override {
         MachineTest::SetUp();
         emsPageCount = kEmsNoPool;
-        planeSize = 8000;
-        frameSize = 24000;
+        planeSize = kPlaneBytes;
+        frameSize = kFrameBytes;
         sheet_init();
         frame_records_init();
         editor_state_init();
@@ -71,12 +71,12 @@ TEST_F(FrameNewTest, TakesTheNextNumberAtTheRightPlace) {
         const FrameRecord& r = frameTable[n];
         ASSERT_NE(r.method, nullptr);
         EXPECT_EQ(r.useCount, 1);
-        EXPECT_EQ(r.size, 24000u);
+        EXPECT_EQ(r.size, kFrameBytes);
         // Blank: every pixel colour 0, the mask letting the background through.
         EXPECT_EQ(r.data[0], 0);
-        EXPECT_EQ(r.data[23999], 0);
+        EXPECT_EQ(r.data[kFrameBytes - 1], 0);
         EXPECT_EQ(reinterpret_cast<uint8_t*>(r.mask)[0], 0xFF);
-        EXPECT_EQ(reinterpret_cast<uint8_t*>(r.mask)[7999], 0xFF);
+        EXPECT_EQ(reinterpret_cast<uint8_t*>(r.mask)[kMaskBytes - 1], 0xFF);
         frame_free(n);
     }
 }

@@ -180,7 +180,7 @@ protected:
     void SetUp() override {
         MachineTest::SetUp();
         // The program's start-up, as far as the player needs it.
-        ASSERT_NO_FATAL_FAILURE(testsupport::screens_up(player_panel_decorate));
+        ASSERT_NO_FATAL_FAILURE(testsupport::screens_up());
         // Frames go to expanded memory, as on the default machine.
         ASSERT_GT(ems_init(), 0);
         std::memset(backgroundBuffer, 0, 3 * kPlaneBytes);

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <vector>
 
+#include "host/launcher.h"
 #include "pc/machine.h"
 #include "shell/program.h"
 #include "shell/startup.h"
@@ -190,6 +191,47 @@ TEST_F(StartupTest, ThePoolIsTakenAtStartAndGivenBackAtExit) {
     EXPECT_EQ(m.console_text(), "GoodBye !!\n");
     m.set_frontend(nullptr);
     pc::bind(nullptr);
+}
+
+// A run cut short in the main loop leaves display memory, windows and
+// buffers taken; the next start in the same process begins from power-on
+// all the same and reaches the main screen.
+TEST_F(StartupTest, AStartAfterARunCutShortStartsTheSame) {
+    write_title(64768);
+    struct Run {
+        int code = -1;
+        std::string console;
+    };
+    auto run = [&](const std::string& script) {
+        pc::Config cfg = config();
+        cfg.headless = true;
+        pc::Machine m(cfg);
+        m.set_echo_console(false);
+        pc::bind(&m);
+        testsupport::ScriptUser user;
+        user.play(script);
+        m.set_frontend(&user);
+        Run r;
+        try {
+            program_main();
+        } catch (const pc::Halt& h) {
+            r.code = h.code;
+        } catch (const host::Stop& stop) {
+            r.code = stop.status;
+        }
+        m.set_frontend(nullptr);
+        pc::bind(nullptr);
+        r.console = m.console_text();
+        return r;
+    };
+    Run cut = run("wait 2\n");
+    EXPECT_EQ(cut.code, host::kStatusScriptEnded);
+    EXPECT_EQ(cut.console, "");
+    for (int i = 0; i < 2; ++i) {
+        Run next = run("wait 2\nclick 280 90\nclick 191 124\n");  // the exit door, then yes
+        EXPECT_EQ(next.code, 0);
+        EXPECT_EQ(next.console, "GoodBye !!\n");
+    }
 }
 
 }  // namespace

@@ -93,6 +93,20 @@ struct Gadget {
     void* userData;          // not used by the layer
 };
 
+// Builders for the screens' static tables.
+//
+// A solid area of one colour: no data, every plane takes its on/off bit.
+constexpr Image solid_image(int16_t width, int16_t height, uint8_t colour) {
+    return Image{0, 0, width, height, 3, nullptr, 0, colour, nullptr};
+}
+// A boolean button shown by its image and complemented while pressed.
+constexpr Gadget image_button(int16_t left, int16_t top, int16_t width, int16_t height, const Image* image,
+                              uint16_t id, uint16_t activation = kActivateOnRelease,
+                              const TextLabel* text = nullptr, Gadget* next = nullptr) {
+    return Gadget{next,  left,    top,  width, height,  kGadgetImageRender | kHighlightComplement, activation,
+                  kGadgetButton, image, nullptr, text, 0, nullptr, id, nullptr};
+}
+
 // A knob box: position and extents (last column = x + w).
 struct KnobBox {
     int16_t x, y, w, h;

@@ -3,12 +3,9 @@
 // with every grab.
 #include "digitizer/card/card.h"
 #include "digitizer/digitizer.h"
+#include "shell/alerts.h"
 
-namespace {
-constexpr int kNoDigitizerAlert = 4;
-}
-
-int digitizer_make_ready() { return card_detect() ? kDigitizerReady : kNoDigitizerAlert; }
+int digitizer_make_ready() { return card_detect() ? kDigitizerReady : kAlertNoDigitizer; }
 
 void digitizer_settings(uint8_t, uint8_t) {}
 

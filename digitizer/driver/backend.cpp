@@ -1,7 +1,6 @@
 #include "digitizer/backend.h"
 #include "digitizer/driver/driver.h"
 
-int digitizer_backend_start() {
-    driver_state_init();
-    return load_driver();
-}
+void digitizer_backend_power_on() { driver_state_init(); }
+
+int digitizer_backend_start() { return load_driver(); }

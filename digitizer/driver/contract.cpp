@@ -3,19 +3,17 @@
 // the settings go to the driver as they change.
 #include "digitizer/digitizer.h"
 #include "digitizer/driver/driver.h"
+#include "shell/alerts.h"
 
 namespace {
-constexpr int kNoMemoryAlert = 0;
-constexpr int kNoDriverAlert = 3;
-constexpr int kNoDigitizerAlert = 4;
 constexpr int16_t kUnchanged = -1;
 constexpr int16_t kSettingB = 12;
 }  // namespace
 
 int digitizer_make_ready() {
-    if (driverImage.is_null()) return kNoDriverAlert;
-    if (driver_setup(kDriverMode) == 1) return kNoDigitizerAlert;
-    if (!driver_alloc_buffer()) return kNoMemoryAlert;
+    if (driverImage.is_null()) return kAlertNoDriver;
+    if (driver_setup(kDriverMode) == 1) return kAlertNoDigitizer;
+    if (!driver_alloc_buffer()) return kAlertNoMemory;
     return kDigitizerReady;
 }
 

@@ -53,6 +53,13 @@ leave_player="frames 20
 move 20 180
 wait 4
 $(at 299 21 10)"
+# The brush opens the paint editor on the background; its exit gadget, from
+# above the panel.
+leave_editor="move 308 0
+wait 2
+$(at 308 188 10)
+move 50 50
+wait 4"
 # Saved again as COPY: the requester's name field emptied first.
 save_copy="$cabinet
 key Delete
@@ -63,7 +70,8 @@ for prog in "${progs[@]}"; do
   name=$(basename "$prog")
 
   # Loaded 1 2 3; Enter on the unchanged second entry opens a blank before
-  # it, the brush ends the edit with the blank kept; saved over the movie,
+  # it, the brush ends the edit with the blank kept (the editor opens on the
+  # background and is left at once); saved over the movie,
   # loaded again.
   drive=$(fresh "$name-edit")
   d="$tmp/$name-edit"
@@ -77,6 +85,7 @@ $(at 60 34 4)
 key Enter
 wait 4
 $(at 198 29 10)
+$leave_editor
 $cabinet
 $save
 $yes

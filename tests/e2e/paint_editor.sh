@@ -9,15 +9,6 @@ source "$(dirname "$0")/lib.bash"
 
 convert_prog="$(dirname "${progs[0]}")/stopmo-convert"
 
-run() {
-  local name=$1 prog=$2 drive=$3
-  mkdir -p "$tmp/$name"
-  printf '%s\n' "$4" >"$tmp/$name/script.txt"
-  (cd "$tmp/$name" && "$prog" --headless --timeout 30 --drive "C=$drive" --script script.txt --log log \
-    ${5:-} >out 2>err </dev/null)
-  rc=$?
-}
-
 # near "R G B" "R G B": the same colour within the rounding of 6-bit guns.
 near() {
   awk -v a="$1" -v b="$2" 'BEGIN { split(a, x); split(b, y)
@@ -66,9 +57,7 @@ wait 2"
 
 for prog in "${progs[@]}"; do
   name=$(basename "$prog")
-  drive="$tmp/c-$name"
-  mkdir -p "$drive"
-  cp "$title" "$drive/STPXT.PIC"
+  drive=$(fresh "$name")
 
   # Every tool once, then the fill, undo, undo again and clear.
   run "$name-tools" "$prog" "$drive" "wait 10
@@ -132,6 +121,19 @@ shot redone.png
 $clear
 $park
 shot cleared.png
+$freehand
+move 20 120
+press left
+move 40 130
+move 60 150
+move 80 180
+release left
+wait 4
+move 80 0
+wait 2
+move 100 120
+move 140 120
+wait 4
 move 120 0
 wait 2
 shot before-f1.png
@@ -177,6 +179,9 @@ shot shown.png"
   expect "$d/undone.png" 2 "40 20"
   expect "$d/redone.png" 1 "50 30" "260 80"
   expect "$d/cleared.png" 2 "10 10" "50 30" "300 150" "0 0" "319 155"
+  # A stroke let go over the panel ends there: moves afterwards draw nothing.
+  expect "$d/before-f1.png" 1 "30 125" "50 140"
+  expect "$d/before-f1.png" 2 "100 120" "120 120" "140 120"
 
   # The panel's layout for the mode: (104, 168) is the previous-frame
   # gadget, (186, 188) the line-test switch, (268, 168) colour place 2 and
@@ -194,6 +199,20 @@ wait 10
 move 120 0
 wait 2
 shot panel.png
+$second2
+shot second.png
+key F10
+wait 10
+frames 40
+shot played.png
+move 20 180
+wait 2
+$(at 299 21 10)
+move 120 0
+wait 2
+move 120 0
+wait 2
+shot replayed.png
 $(pc 308 188)
 wait 10
 move 50 50
@@ -207,6 +226,14 @@ shot main.png"
   [ "$(rgb "$d/panel.png" 186 188)" = "$bare" ] && fail "$label: no line-test switch in line-test mode"
   [ "$(rgb "$d/panel.png" 268 168)" = "$bare" ] || fail "$label: colour place 2 in line-test mode"
   [ "$(rgb "$d/panel.png" 308 168)" = "$bare" ] || fail "$label: the palette gadget in line-test mode"
+  # A right click where colour place 2 would be leaves the second colour.
+  inside "$(diffbox "$d/panel.png" "$d/second.png")" 0 0 319 155 ||
+    [ "$(diffbox "$d/panel.png" "$d/second.png")" = none ] || fail "$label: the right button took colour 2"
+  # F10: the movie is played, and once the player is left the editor opens
+  # again on the same frame.
+  cmp -s "$d/panel.png" "$d/played.png" && fail "$label: F10 did not play the movie"
+  inside "$(diffbox "$d/panel.png" "$d/replayed.png")" 0 0 319 155 ||
+    [ "$(diffbox "$d/panel.png" "$d/replayed.png")" = none ] || fail "$label: the editor did not open again after F10"
 
   # The palette editor: the red steps change the edited colour at once,
   # reset brings back every colour changed, done keeps the colours.
@@ -248,14 +275,14 @@ shot main.png
 click 126 36
 wait 10
 shot alert.png
-click 162 187
-wait 10
+$ok
+wait 6
 move 50 50
 wait 4
 shot back.png
 key v
 wait 4
-shot works.png" "--conv-kb 72 --ems-pages 0"
+shot works.png" --conv-kb 72 --ems-pages 0
   d="$tmp/$name-nomemory"
   label="$name no memory"
   [ "$rc" -eq 3 ] || fail "$label: status $rc: $(head -c 300 "$d/err")"
@@ -274,11 +301,9 @@ shot works.png" "--conv-kb 72 --ems-pages 0"
   { printf 'Stopix_Cam  AMIGA_PC\0\0\0\0\0\x65\0\0\0\x01\0\x01\0\0\x7f\xff'; head -c 80 /dev/zero
     printf '1\0\0\0\0\0\0'; } >"$drive/PLAY.SXM/PLAY.xsh"
   run "$name-store" "$prog" "$drive" "wait 10
-click 200 85
-wait 10
+$cabinet
 type play
-click 180 146
-wait 10
+$load
 frames 20
 move 20 180
 wait 2
@@ -319,15 +344,14 @@ move 50 0
 wait 2
 move 50 50
 wait 4
-click 200 85
-wait 10
+$cabinet
 key Backspace
 key Backspace
 key Backspace
 key Backspace
 type edit
-click 157 132
-wait 20"
+$save
+wait 10"
   d="$tmp/$name-store"
   label="$name store"
   [ "$rc" -eq 3 ] || fail "$label: status $rc: $(head -c 300 "$d/err")"

@@ -13,6 +13,7 @@
 #include "shell/list_display.h"
 #include "shell/main_layout.h"
 #include "shell/main_window.h"
+#include "shell/program_stages.h"
 #include "support/machine_fixture.h"
 #include "ui/input.h"
 #include "ui/pointer.h"
@@ -21,27 +22,15 @@
 namespace testsupport {
 
 // Brings the main screen up on the bound machine, in planar mode, with an
-// empty sheet and the speed at its start; false if the window cannot open.
+// empty sheet and the speed at its start: start-up's stages as far as the
+// main window, without the frame store and the panels. A window that
+// cannot open ends the run (pc::Halt); false is left for callers' asserts.
 inline bool main_screen_up() {
-    pc::REGS r{};
-    r.x.ax = 0x000D;
-    pc::int86(0x10, &r, &r);
-    vmem_init();
-    ptr_init();
-    if (!input_init()) return false;
-    // Pixels are read by the tests; the pointer stays out of the picture.
-    ptr_hide();
-    win_init();
-    // A window an earlier run left open went with that run's machine.
-    frameScreen = nullptr;
-    geometry_init();
-    sheet_init();
-    speed_init();
-    gadgets_shift_up();
-    list_rows_init();
-    if (!main_window_open()) return false;
+    program_power_on();
+    startup_input();
+    startup_main_window();
     main_screen_draw();
-    return true;
+    return mainWindow != nullptr;
 }
 
 inline void main_screen_down() { main_window_close(); }

@@ -20,35 +20,23 @@
 #include "shell/main_layout.h"
 #include "shell/main_window.h"
 #include "shell/panels.h"
+#include "shell/program_stages.h"
 #include "ui/input.h"
 #include "ui/pointer.h"
 #include "ui/window.h"
 
 namespace testsupport {
 
-// Brings the screens up in start-up's order; decorate_panels draws the
-// panels' fixed parts once they are open. Call through
-// ASSERT_NO_FATAL_FAILURE.
-inline void screens_up(void (*decorate_panels)()) {
-    vmem_init();
-    ptr_init();
-    ASSERT_EQ(input_init(), 1);
-    ptr_hide();
-    win_init();
-    working_palette_init();
-    geometry_init();
-    sheet_init();
-    speed_init();
-    player_init();
-    gadgets_shift_up();
-    list_rows_init();
-    frame_records_init();
-    ASSERT_TRUE(frame_store_init());
-    ASSERT_TRUE(frame_screen_open());
-    ASSERT_TRUE(panels_open());
-    decorate_panels();
-    ASSERT_TRUE(main_window_open());
-    ASSERT_TRUE(editor_buffers_alloc());
+// Brings the screens up through start-up's stages, as far as the paint
+// editor's buffers (both panels decorated, the background cleared, the
+// alert boxes filled). A stage that fails ends the run (pc::Halt).
+inline void screens_up() {
+    program_power_on();
+    startup_input();
+    startup_screens();
+    startup_picture_defaults();
+    startup_main_window();
+    startup_editor();
 }
 
 // Takes them down again in the exit chain's order.

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "gfx/display.h"
-#include "gfx/vmem.h"
 #include "pc/pc.h"
+#include "shell/program_stages.h"
 #include "ui/gadget.h"
 #include "ui/input.h"
 #include "ui/pointer.h"
@@ -15,9 +15,9 @@ namespace testsupport {
 namespace {
 
 // Faces without data: every pixel takes the plane on/off colour.
-const Image buttonFace{0, 0, 40, 16, 3, nullptr, 0, kScreenButtonColour, nullptr};
-const Image buttonLit{0, 0, 40, 16, 3, nullptr, 0, 6, nullptr};
-const Image okFace{0, 0, 40, 12, 3, nullptr, 0, kScreenButtonColour, nullptr};
+const Image buttonFace = solid_image(40, 16, kScreenButtonColour);
+const Image buttonLit = solid_image(40, 16, 6);
+const Image okFace = solid_image(40, 12, kScreenButtonColour);
 
 const TextLabel openLabel{15, 0, 0, 4, 4, nullptr, "Open", nullptr};
 const TextLabel okLabel{0, 3, 1, 12, 2, nullptr, "OK", nullptr};
@@ -35,15 +35,13 @@ Gadget slider{nullptr, 20, 60, 200, 10, kHighlightNone, kActivateOnRelease, kGad
 Gadget toggle{&slider, 80, 20, 40, 16, kHighlightImage | kGadgetImageRender,
               kActivateOnPress | kActivateOnRelease, kGadgetButton, &buttonFace, &buttonLit, nullptr, 0,
               nullptr, kScreenToggleButton, nullptr};
-Gadget openButton{&toggle, 20, 20, 40, 16, kHighlightComplement | kGadgetImageRender, kActivateOnRelease,
-                  kGadgetButton, &buttonFace, nullptr, &openLabel, 0, nullptr, kScreenOpenButton, nullptr};
+Gadget openButton =
+    image_button(20, 20, 40, 16, &buttonFace, kScreenOpenButton, kActivateOnRelease, &openLabel, &toggle);
 
-Gadget okButton{nullptr, 80, 30, 40, 12, kHighlightComplement | kGadgetImageRender, kActivateOnRelease,
-                kGadgetButton, &okFace, nullptr, &okLabel, 0, nullptr, kScreenOkButton, nullptr};
+Gadget okButton = image_button(80, 30, 40, 12, &okFace, kScreenOkButton, kActivateOnRelease, &okLabel);
 Requester requester{60, 100, 200, 50, &okButton, &reqBorder, &reqTitle, kScreenRequesterColour, nullptr, nullptr};
 
-Gadget panelButton{nullptr, 10, 10, 40, 16, kHighlightComplement | kGadgetImageRender, kActivateOnRelease,
-                   kGadgetButton, &buttonFace, nullptr, &goLabel, 0, nullptr, kScreenPanelButton, nullptr};
+Gadget panelButton = image_button(10, 10, 40, 16, &buttonFace, kScreenPanelButton, kActivateOnRelease, &goLabel);
 
 Window* open_window(int16_t height, Gadget* gadgets, uint16_t splitLine) {
     WindowSpec request{};
@@ -102,9 +100,8 @@ void test_screen_main() {
     sliderState = sliderStart;
     requester.bitmap = nullptr;
     requester.window = nullptr;
+    program_power_on();
     gfx_set_mode(kModePlanar16);
-    vmem_init();
-    ptr_init();
     if (!input_init()) pc::power_off(1);
     win_init();
 

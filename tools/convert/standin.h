@@ -6,6 +6,7 @@
 #include <string>
 
 #include "pc/machine.h"
+#include "shell/alerts.h"
 
 namespace convert {
 
@@ -28,10 +29,5 @@ public:
 // The program's text of error alert `number`.
 const char* error_text(int number);
 
-constexpr int kAlertSaving = 7;
-constexpr int kAlertNoPicture = 9;
-constexpr int kAlertBadIff = 10;
-constexpr int kAlertWrongSize = 11;
-constexpr int kAlertWrongColours = 12;
 
 }  // namespace convert
