@@ -10,6 +10,7 @@ PACKAGES=(
   libunicorn-dev nasm libimagequant-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   netpbm xvfb xauth x11-apps xfonts-base
+  ffmpeg
 )
 
 if [ "$(id -u)" -eq 0 ]; then SUDO=(); else SUDO=(sudo); fi

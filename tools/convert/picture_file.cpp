@@ -30,20 +30,20 @@ void planes_to_pixels(int planes, std::vector<uint8_t>* pixels) {
     gfx_set_read_map(kReadMapRest);
 }
 
-void pixels_to_planes(int planes, const std::vector<uint8_t>& pixels) {
+}  // namespace
+
+void pixels_to_planes(int planes, const std::vector<uint8_t>& pixels, pc::FarPtr page) {
     for (int p = 0; p < planes; ++p) {
         gfx_set_map_mask(uint8_t(1 << p));
         for (uint16_t off = 0; off < kPlaneSize; ++off) {
             uint8_t bits = 0;
             for (int b = 0; b < 8; ++b)
                 if (pixels[off * 8 + b] >> p & 1) bits |= uint8_t(0x80 >> b);
-            pc::pokeb(kPage + off, bits);
+            pc::pokeb(page + off, bits);
         }
     }
     gfx_set_map_mask(kMapMaskAll);
 }
-
-}  // namespace
 
 bool load_picture(StandIn& machine, const std::string& dosPath, bool header_only, ScreenPicture* out,
                   std::string* error) {
@@ -79,7 +79,7 @@ bool save_picture(StandIn& machine, const std::string& dosPath, const ScreenPict
         pictureHeader.colorMap[3 * i + 1] = picture.colorMap[i].g;
         pictureHeader.colorMap[3 * i + 2] = picture.colorMap[i].b;
     }
-    pixels_to_planes(3, picture.pixels);
+    pixels_to_planes(3, picture.pixels, kPage);
     pictureHeader.bitmap.planes[0] = kPage;
     if (write_picture(dosPath.c_str(), &pictureHeader) != 0) return fail(kAlertSaving, error);
     if (!ilbm) return true;

@@ -3,6 +3,9 @@
 #pragma once
 #include <string>
 
+#include <vector>
+
+#include "pc/types.h"
 #include "tools/convert/screen_picture.h"
 #include "tools/convert/standin.h"
 
@@ -18,5 +21,9 @@ bool load_picture(StandIn& machine, const std::string& dosPath, bool header_only
 // form type says "ILBM" for other programs instead of our own "STPX".
 bool save_picture(StandIn& machine, const std::string& dosPath, const ScreenPicture& picture, bool ilbm,
                   std::string* error);
+
+// Colour numbers into the first `planes` planes of a full-screen page of
+// display memory, through the map mask as the program draws.
+void pixels_to_planes(int planes, const std::vector<uint8_t>& pixels, pc::FarPtr page);
 
 }  // namespace convert

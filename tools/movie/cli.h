@@ -1,0 +1,41 @@
+// What the subcommands share on the command line: messages on standard
+// error, the exit statuses, number arguments and progress lines.
+#pragma once
+#include <filesystem>
+#include <string>
+
+namespace movietool {
+
+constexpr int kDone = 0, kFailed = 1, kBadArguments = 2;
+
+// "stopmo-movie: <message>" and a pointer to --help; returns kBadArguments.
+int usage(const std::string& command, const std::string& message);
+// "stopmo-movie: <file>: <message>"; returns kFailed.
+int failed(const std::filesystem::path& file, const std::string& message);
+// A warning that does not stop the work.
+void warn(const std::string& message);
+
+// The option's value as a number within [least, most]; false when it is none.
+bool number_arg(const char* text, double least, double most, double* out);
+
+// A line on standard error that counts work done, redrawn in place; silent
+// when standard error is not a terminal.
+class Progress {
+public:
+    // A total of 0: not known (yet).
+    Progress(const char* what, int total);
+    ~Progress();
+    void expect(int total);
+    void step(int done);
+
+private:
+    const char* what_;
+    int total_;
+    bool shown_, drawn_ = false;
+    int last_ = -1;
+};
+
+// The extension of a path in lower case, with its dot.
+std::string lower_extension(const std::filesystem::path& p);
+
+}  // namespace movietool

@@ -1,0 +1,52 @@
+// Pictures in through FFmpeg's libraries: the frames of a video file one
+// after another, or the one picture of an image file, as 8-bit RGB.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "tools/convert/png_file.h"
+
+struct AVCodecContext;
+struct AVFormatContext;
+struct AVFrame;
+struct AVPacket;
+struct SwsContext;
+
+namespace movietool {
+
+class FrameSource {
+public:
+    FrameSource() = default;
+    ~FrameSource();
+    FrameSource(const FrameSource&) = delete;
+    FrameSource& operator=(const FrameSource&) = delete;
+
+    bool open(const std::string& path, std::string* error);
+    // The next picture: 1, 0 at the end, -1 on damage (with a message).
+    int next(convert::RgbImage* out, std::string* error);
+    // Pictures a second as the file says, 0 when it does not.
+    double rate() const { return rate_; }
+    // How many pictures the file says it holds, 0 when it does not say.
+    long count() const { return count_; }
+    // Whether the file is a still picture rather than a video.
+    bool still() const { return still_; }
+
+private:
+    bool convert_frame(convert::RgbImage* out, std::string* error);
+
+    AVFormatContext* in_ = nullptr;
+    AVCodecContext* dec_ = nullptr;
+    AVFrame* frame_ = nullptr;
+    AVPacket* packet_ = nullptr;
+    SwsContext* sws_ = nullptr;
+    std::vector<uint8_t> rgba_;
+    int stream_ = -1;
+    double rate_ = 0;
+    long count_ = 0;
+    bool still_ = false, draining_ = false, ended_ = false;
+};
+
+// FFmpeg's text for an error code.
+std::string av_error_text(int code);
+
+}  // namespace movietool

@@ -1,0 +1,48 @@
+// stopmo-movie: a movie out to the world (GIF, MP4, WebM, animated PNG or
+// PNG pictures), pictures or a video in as a movie, and a movie folder
+// checked for damage, all on the program's own loader and saver.
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <string>
+
+#include "tools/movie/check.h"
+#include "tools/movie/cli.h"
+#include "tools/movie/export.h"
+#include "tools/movie/import.h"
+
+namespace {
+
+const char* kHelp =
+    "Usage: stopmo-movie COMMAND ...\n"
+    "\n"
+    "  export MOVIE.SXM OUT   the movie as a GIF, an MP4 or WebM video, an\n"
+    "                         animated PNG or one PNG per exposure\n"
+    "  import IN OUT.SXM      a video or a folder of pictures as a movie\n"
+    "  check MOVIE.SXM        whether the program loads the movie whole\n"
+    "\n"
+    "'stopmo-movie COMMAND --help' tells more about each.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fputs(kHelp, stderr);
+        return movietool::kBadArguments;
+    }
+    std::string command = argv[1];
+    if (command == "--help" || command == "help") {
+        std::fputs(kHelp, stdout);
+        return movietool::kDone;
+    }
+    try {
+        if (command == "export") return movietool::export_main(argc - 2, argv + 2);
+        if (command == "import") return movietool::import_main(argc - 2, argv + 2);
+        if (command == "check") return movietool::check_main(argc - 2, argv + 2);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "stopmo-movie: %s\n", e.what());
+        return movietool::kFailed;
+    }
+    std::fprintf(stderr, "stopmo-movie: unknown command %s\n%s", command.c_str(), kHelp);
+    return movietool::kBadArguments;
+}
