@@ -23,6 +23,7 @@
 #include "paint/frames.h"
 #include "paint/panel.h"
 #include "paint/tools.h"
+#include "shell/alerts.h"
 #include "shell/geometry.h"
 #include "shell/main_layout.h"
 #include "shell/pointer_images.h"
@@ -32,8 +33,6 @@
 
 namespace {
 
-constexpr uint16_t kWrongSize = 11;     // "Picture has wrong size."
-constexpr uint16_t kWrongColours = 12;  // "Picture has wrong number of colors."
 constexpr uint16_t kPicturePlanes = 3;
 
 pc::FarPtr picture_surface() { return editorPicture->bitmap.planes[0]; }
@@ -85,12 +84,12 @@ int editor_picture_ask(const char* extension, const BitMap* dest, char* path, in
     if (chosen) {
         if (!editor_file_path(requesterState, extension, path, size_t(pathSize))) {
             // A name that cannot be a file of this folder is not there.
-            editor_alert(kErrorNoPicture);
+            editor_alert(kAlertNoPicture);
         } else if (PictureHeader* h = read_picture(path, 1, dest, kPicturePlanes)) {
             if (h->w != screenWidth || h->h < screenHeight)
-                editor_alert(kWrongSize);
+                editor_alert(kAlertWrongSize);
             else if (h->nPlanes != kPicturePlanes)
-                editor_alert(kWrongColours);
+                editor_alert(kAlertWrongColours);
             else
                 ok = 1;
         }
