@@ -79,6 +79,9 @@ int editor_picture_ask(const char* extension, const BitMap* dest, char* path, in
     std::strncat(filter, extension, 4);
     ptr_set_image(&kArrowImage, 0, 0);
     editor_file_dialog_open(filter);
+    // The name is typed into the requester: the keys must reach its
+    // window, not the panel whose gadget opened it.
+    win_mark_active(editorPicture);
     int chosen = file_requester_run(requesterState, editorPicture);
     int ok = 0;
     if (chosen) {

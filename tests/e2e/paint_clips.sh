@@ -127,9 +127,13 @@ ink=$(rgb "$d/left_right.png" 205 95)
 
 # The clip library: a ".CLP" picture of a blue block, listed in the
 # requester (the first line), loaded, cut from and left; stamped at (200, 100).
+# Then a picture of four planes, refused.
 drive=$(fresh library)
 ppmmake rgb:f0/f0/f0 320 200 | pnmpaste <(ppmmake rgb:20/40/f0 40 30) 10 10 | pnmtopng >"$tmp/clips.png"
 "$convert_prog" "$tmp/clips.png" "$drive/CLIPS.CLP" || fail "library: no clip picture made"
+# One of 16 colours (four planes) is refused with "Picture has wrong number of colors.".
+{ printf 'FORM\0\0\x7d\x60STPXBMHD\0\0\0\x14\x01\x40\0\xc8\0\0\0\0\x04\0\0\0\0\0\x0a\x0b\x01\x40\0\xc8'
+  printf 'CMAP\0\0\0\x30'; head -c 48 /dev/zero; printf 'BODY\0\0\x7d\0'; head -c 32000 /dev/zero; } >"$drive/FOUR.CLP"
 run library "$prog" "$drive" "wait 10
 $enter
 $park
@@ -162,11 +166,19 @@ move 200 100
 wait 4
 click 200 100
 wait 2
-$park
-shot stamped.png"
+$(shot_parked stamped.png)
+$(pr 82 168)
+$(pc 164 179)
+wait 10
+key Delete
+type FOUR
+click 180 146
+wait 10
+$ok
+$(shot_parked four.png)"
 ran library 3
 grep -q 'open C:\\CLIPS.CLP read ok' "$d/log" || fail "$label: the clip picture was not read: $(grep open "$d/log" | tail -n 2)"
-grep -q '^alert' "$d/log" && fail "$label: an alert: $(grep '^alert' "$d/log" | head -1)"
+[ "$(grep '^alert' "$d/log" | tr '\n' ' ')" = "alert 12 " ] || fail "$label: alerts: $(grep '^alert' "$d/log" | tr '\n' ' ')"
 blue=$(rgb "$d/library.png" 30 20)
 [ "$blue" != "$(rgb "$d/library.png" 100 100)" ] || fail "$label: the library picture is not shown"
 same_picture "$d/before.png" "$d/left.png" || fail "$label: the picture did not come back"
