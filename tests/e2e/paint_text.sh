@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The paint editor's text tool, from the main screen's brush: characters of
 # the 8 x 8 font typed at a clicked place in the pen colour, Enter to the
-# next line, backspace giving back exactly what lay under the character;
-# a cleared picture or a new pen while typing leaves nothing stale behind.
+# next line, backspace giving back exactly what lay under the character,
+# wrapping at the right edge; a cleared picture or a new pen while typing
+# leaves nothing stale behind.
 set -u
 source "$(dirname "$0")/lib.bash"
 source "$(dirname "$0")/paint_lib.bash"
@@ -52,14 +53,24 @@ wait 2
 $(shot_parked c.png)
 key Backspace
 wait 2
+$(shot_parked backspace.png)
+move 300 120
+wait 2
+click 300 120
+wait 2
+type abc
 $park
-shot backspace.png"
+shot wrap.png"
 ran text 3
 typed "$d/ab.png" 40 52 A 1
 typed "$d/ab.png" 48 52 b 1
 typed "$d/c.png" 40 61 c 1
 cmp -s "$d/enter.png" "$d/backspace.png" || fail "$label: backspace changed $(diffbox "$d/enter.png" "$d/backspace.png")"
 inside "$(diffbox "$d/ab.png" "$d/c.png")" 40 52 56 69 || fail "$label: Enter and c drew at $(diffbox "$d/ab.png" "$d/c.png")"
+# Past the right edge the typing goes on at the line start, a line lower.
+typed "$d/wrap.png" 300 112 a 1
+typed "$d/wrap.png" 308 112 b 1
+typed "$d/wrap.png" 300 121 c 1
 
 # Typing with the 4 x 4 brush chosen: a new pen between the characters
 # gives two colours and the cursor stays one pixel wide; clearing the
