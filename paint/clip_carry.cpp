@@ -32,27 +32,19 @@ bool floats_with_tool() { return editor.tool == kToolFreehand || editor.tool == 
 
 // Reads the picture window's and the panel's messages while they come,
 // after a float: a left press is left waiting for the loop, a panel
-// message too; moves are dropped but their position kept. True when the
-// pointer moved on meanwhile and nothing else waits.
-bool drain_after_float() {
-    bool moved = false;
+// message too; moves are dropped, the next float takes the pointer's
+// position from its own message.
+void drain_after_float() {
     while (true) {
         Message* m = msg_get(editorPicture);
         if (m) {
             if (m->msgClass == kMsgMouseButton) {
                 if (m->code == kCodeLeftDown) {
                     editor.phase = kPhasePicturePending;
-                    return false;
+                    return;
                 }
                 // Any other button message is not given back: the next
                 // event takes its place and it is lost.
-                continue;
-            }
-            if (m->msgClass == kMsgMouseMove) {
-                editor.mouseX = m->mouseX;
-                editor.mouseY = m->mouseY;
-                moved = true;
-                msg_reply(m);
                 continue;
             }
             uint32_t cls = m->msgClass;
@@ -61,12 +53,8 @@ bool drain_after_float() {
             if (cls == kMsgKey && code == kKeyF1) panel_toggle();
             continue;
         }
-        if (msg_get(editorPanel)) {
-            editor.phase = kPhasePanelPending;
-            return false;
-        }
-        editor.phase = kPhaseQueuesEmpty;
-        return moved;
+        editor.phase = msg_get(editorPanel) ? kPhasePanelPending : kPhaseQueuesEmpty;
+        return;
     }
 }
 
@@ -135,12 +123,10 @@ void clip_float(int16_t again) {
     // on under the panel rather than jumping to the picture's top.
     if (again && editor.phase == kPhasePanel && editor.mouseY < kEditorPanelHeight)
         editor.mouseY = int16_t(editor.mouseY + int16_t(screenHeight) - kEditorPanelHeight);
-    while (true) {
-        clip_place_at(editor.mouseX, editor.mouseY);
-        clip_draw_over(&editorPages[kCleanPage]);
-        editor.phase = kPhaseIdle;
-        if (!again || !drain_after_float()) return;
-    }
+    clip_place_at(editor.mouseX, editor.mouseY);
+    clip_draw_over(&editorPages[kCleanPage]);
+    editor.phase = kPhaseIdle;
+    if (again) drain_after_float();
 }
 
 void clip_stamp() {
