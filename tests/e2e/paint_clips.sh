@@ -217,8 +217,10 @@ click 180 146
 wait 10
 click 162 187
 wait 10
-$park
-shot damaged.png"
+$(shot_parked damaged.png)
+$leave
+$cabinet
+shot cabinet.png"
 ran background 3
 grep -q 'open C:\\BACK.BKG read ok' "$d/log" || fail "$label: the background was not read"
 [ "$(grep -c '^alert' "$d/log")" = 1 ] && grep -qx 'alert 10' "$d/log" || fail "$label: alerts: $(grep '^alert' "$d/log" | tr '\n' ' ')"
@@ -226,6 +228,11 @@ near "$(rgb "$d/loaded.png" 150 70)" "224 32 32" || fail "$label: the block is $
 near "$(rgb "$d/loaded.png" 20 20)" "32 160 64" || fail "$label: the ground is $(rgb "$d/loaded.png" 20 20)"
 cmp -s "$d/before.png" "$d/undone.png" || fail "$label: undo left $(diffbox "$d/before.png" "$d/undone.png")"
 cmp -s "$d/before.png" "$d/damaged.png" || fail "$label: the damaged file changed $(diffbox "$d/before.png" "$d/damaged.png")"
+# The filing cabinet's requester afterwards: its save button back, and
+# only movies and folders listed (the first line is empty).
+[ "$(rgb "$d/cabinet.png" 157 130)" != "$(rgb "$d/cabinet.png" 120 170)" ] || fail "$label: no save button in the cabinet"
+[ "$(pngtopnm "$d/cabinet.png" | pnmcut 112 32 100 9 | ppmhist -noheader | wc -l)" = 1 ] ||
+  fail "$label: the cabinet lists the pictures"
 
 # A frame over the background: clips stamped into the background across
 # the frame's rows leave the frame's playback as it was.
