@@ -117,13 +117,18 @@ wait 4
 shot top_bottom.png"
 ran flips 3
 # The clip is 11 x 21 held at (5, 10): at (200, 100) it covers (195, 90)-(205, 110).
-# The L's stem at the left, its foot at the bottom; mirrored, the stem is right.
-ink=$(rgb "$d/left_right.png" 205 95)
-[ "$(rgb "$d/left_right.png" 195 95)" != "$ink" ] || fail "$label: the stem stayed left"
-[ "$(rgb "$d/left_right.png" 196 110)" = "$ink" ] || fail "$label: the foot went"
-[ "$(rgb "$d/top_bottom.png" 205 105)" = "$ink" ] || fail "$label: the stem moved up and down"
-[ "$(rgb "$d/top_bottom.png" 196 90)" = "$ink" ] || fail "$label: the foot is not at the top"
-[ "$(rgb "$d/top_bottom.png" 196 110)" != "$ink" ] || fail "$label: the foot stayed at the bottom"
+# The L's stem at the left, its foot at the bottom; mirrored, the stem is
+# right. (The pointer's cross-hair covers (194, 94)-(206, 106).)
+ink=$(place "$d/left_right.png" 1)
+for shot in left_right top_bottom; do
+  [ "$(rgb "$d/$shot.png" 205 91)" = "$ink" ] && [ "$(rgb "$d/$shot.png" 205 109)" = "$ink" ] ||
+    fail "$label: no stem at the right in $shot"
+  [ "$(rgb "$d/$shot.png" 195 91)" != "$ink" ] || fail "$label: a stem at the left in $shot"
+done
+[ "$(rgb "$d/left_right.png" 196 110)" = "$ink" ] && [ "$(rgb "$d/left_right.png" 196 90)" != "$ink" ] ||
+  fail "$label: the foot is not at the bottom after F5"
+[ "$(rgb "$d/top_bottom.png" 196 90)" = "$ink" ] && [ "$(rgb "$d/top_bottom.png" 196 110)" != "$ink" ] ||
+  fail "$label: the foot is not at the top after F6"
 
 # The clip library: a ".CLP" picture of a blue block, listed in the
 # requester (the first line), loaded, cut from and left; stamped at (200, 100).
