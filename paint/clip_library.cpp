@@ -21,6 +21,7 @@
 #include "paint/editor_state.h"
 #include "paint/editor_windows.h"
 #include "paint/frames.h"
+#include "paint/frames_onion.h"
 #include "paint/panel.h"
 #include "paint/tools.h"
 #include "shell/alerts.h"
@@ -37,20 +38,10 @@ constexpr uint16_t kPicturePlanes = 3;
 
 pc::FarPtr picture_surface() { return editorPicture->bitmap.planes[0]; }
 
-// Line tests show the library's colour-1 pixels as lines on plain paper.
-void library_lines_view() {
-    uint8_t* planes[3] = {clipStore, clipStore + planeSize, clipStore + 2 * planeSize};
-    for (uint8_t p = 0; p < 3; ++p) gfx_copy_plane(libraryPage.planes[0], planes[p], planeSize, p);
-    for (uint16_t i = 0; i < planeSize; ++i) planes[0][i] = uint8_t(planes[0][i] & ~planes[1][i] & ~planes[2][i]);
-    gfx_set_planes(picture_surface(), planeSize, 0, 0x08);
-    gfx_clear_planes(picture_surface(), planeSize, 0, 0x06);
-    gfx_copy_plane(planes[0], picture_surface(), planeSize, 0);
-}
-
 void library_show() {
     ptr_hide();
     if (editor.lineTestMode)
-        library_lines_view();
+        library_line_test_view();
     else
         vmem_copy_latched(libraryPage.planes[0], picture_surface(), planeSize);
     ptr_show();

@@ -118,6 +118,8 @@ void paint_editor_run(uint16_t existing, int16_t x, int16_t y) {
     editor.panelShown = 1;
 
     if (editor.lineTestMode && editor.pen > 1) editor.pen = 1;
+    // A line test draws on white paper: the window is cleared in secondPen below.
+    if (editor.lineTestMode) editor.secondPen = 0;
     mode_gadget_pictures(editor.lineTestMode);
 
     editor.savedPlanes = editor.planes;

@@ -45,11 +45,12 @@ void frame_show(uint16_t entry) {
 }
 
 void frame_store(uint16_t entry) {
-    std::memcpy(workingPalette, editorPalette + 8, 8 * sizeof(PaletteEntry));
     if (editor.lineTestMode) {
+        // Display colours 8-15 are the onion skins' now, not the movie's.
         line_store(entry);
         return;
     }
+    std::memcpy(workingPalette, editorPalette + 8, 8 * sizeof(PaletteEntry));
     FrameRecord* r = record_of(entry);
     if (!r) return;
     r->size = r->method->store(&editorPicture->bitmap, &r->data, r->size, &r->mask, r->method->page);

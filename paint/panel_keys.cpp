@@ -1,7 +1,10 @@
 // The function keys: frame stepping and new frames, the clip flips, the
 // onion-skin colours and the replay.
+#include "gfx/vmem.h"
+#include "movie/frame_store.h"
 #include "paint/clips.h"
 #include "paint/editor_buffers.h"
+#include "paint/editor_pages.h"
 #include "paint/editor_state.h"
 #include "paint/editor_windows.h"
 #include "paint/frames.h"
@@ -51,7 +54,12 @@ void function_key(uint16_t code) {
             break;
     }
 
-    if (editor.zoomLocator) zoom_locator_draw(editor.locatorX, editor.locatorY);
+    if (editor.zoomLocator) {
+        // Another frame may be on show: the magnifier must take its pixels from it.
+        if (code == kKeyF2 || code == kKeyF3 || code == kKeyF4)
+            vmem_copy_latched(editorPicture->bitmap.planes[0], editorPages[kClipPage].planes[0], planeSize);
+        zoom_locator_draw(editor.locatorX, editor.locatorY);
+    }
     if (editor.clipCarried && editor.tool == kToolFreehand) clip_float(0);
     text_tool_resume(code >= kKeyF2 && code <= kKeyF4);
     ptr_show();

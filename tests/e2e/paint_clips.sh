@@ -9,7 +9,7 @@
 set -u
 source "$(dirname "$0")/lib.bash"
 source "$(dirname "$0")/paint_lib.bash"
-convert_prog="$(dirname "$prog")/stopmo-convert"
+prog=${progs[0]}  # the editor is the same in both programs
 
 near() {
   awk -v a="$1" -v b="$2" 'BEGIN { split(a, x); split(b, y)
@@ -53,19 +53,19 @@ click 20 46
 wait 2
 $park
 shot stamped.png
-$leave
+$leave_editor
 $reenter
 shot again.png
 $line
-$leave
+$leave_editor
 $reenter
 $park
 shot lined.png
 $freehand
-$leave"
+$leave_editor"
 ran clips 3
 grep -q '^alert' "$d/log" && fail "$label: an alert: $(grep '^alert' "$d/log" | head -1)"
-inside "$(diffbox "$(picture "$d/drawn.png")" "$(picture "$d/floating.png")")" 132 77 167 102 ||
+inside "$(diffbox "$(above_panel "$d/drawn.png")" "$(above_panel "$d/floating.png")")" 132 77 167 102 ||
   fail "$label: the floating clip is not at the pointer: $(diffbox "$d/drawn-picture.png" "$d/floating-picture.png")"
 same_picture "$d/drawn.png" "$d/floated.png" || fail "$label: the floating clip changed the picture"
 # Stamps at (175, 95) and (200, 100): each clip's top-left pixel in colour 1,
@@ -223,7 +223,7 @@ wait 10
 click 162 187
 wait 10
 $(shot_parked damaged.png)
-$leave
+$leave_editor
 $cabinet
 shot cabinet.png"
 ran background 3
@@ -246,8 +246,7 @@ ppmmake rgb:00/00/00 320 200 | pnmpaste <(ppmmake rgb:e0/20/20 40 100) 140 40 | 
 ppmmake rgb:40/80/e0 320 200 | pnmtopng >"$tmp/bkg.png"
 "$convert_prog" "$tmp/f1.png" "$drive/PLAY.SXM/PLAY1.pic" || fail "playback: frame not made"
 "$convert_prog" "$tmp/bkg.png" "$drive/PLAY.SXM/PLAY.bkg" || fail "playback: background not made"
-{ printf 'Stopix_Cam  AMIGA_PC\0\0\0\0\0\x65\0\0\0\x01\0\x01\0\0\x7f\xff'; head -c 80 /dev/zero
-  printf '1\0\0\0\0\0\0'; } >"$drive/PLAY.SXM/PLAY.xsh"
+sheet 1 >"$drive/PLAY.SXM/PLAY.xsh"
 run playback "$prog" "$drive" "wait 10
 $cabinet
 type play
@@ -269,7 +268,7 @@ wait 2
 $park
 shot edited.png
 $cut
-$leave
+$leave_editor
 move 50 50
 wait 4
 click 174 174

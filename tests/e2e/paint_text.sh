@@ -7,6 +7,7 @@
 set -u
 source "$(dirname "$0")/lib.bash"
 source "$(dirname "$0")/paint_lib.bash"
+prog=${progs[0]}  # the editor is the same in both programs
 font="$(dirname "$0")/../../assets/font/cp437_8x8.txt"
 
 # cell SHOT X Y "R G B": the 8 x 8 cell at (X, Y) as the font map draws
@@ -115,7 +116,7 @@ shot after.png"
 ran stale 3
 typed "$d/ab.png" 100 22 A 1
 typed "$d/ab.png" 108 22 B 2
-inside "$(diffbox "$(picture "$d/before.png")" "$(picture "$d/ab.png")")" 100 22 116 30 || fail "$label: the cursor left $(diffbox "$d/before-picture.png" "$d/ab-picture.png")"
+inside "$(diffbox "$(above_panel "$d/before.png")" "$(above_panel "$d/ab.png")")" 100 22 116 30 || fail "$label: the cursor left $(diffbox "$d/before-picture.png" "$d/ab-picture.png")"
 cmp -s "$d/cleared.png" "$d/after.png" || fail "$label: backspace after clear changed $(diffbox "$d/cleared.png" "$d/after.png")"
 
 echo "paint_text: $failures failed"
