@@ -2,8 +2,8 @@
 # The paint editor's text tool, from the main screen's brush: characters of
 # the 8 x 8 font typed at a clicked place in the pen colour, Enter to the
 # next line, backspace giving back exactly what lay under the character,
-# wrapping at the right edge; a cleared picture or a new pen while typing
-# leaves nothing stale behind.
+# wrapping at the right edge; a cleared picture, a new frame or a new pen
+# while typing leaves nothing stale behind.
 set -u
 source "$(dirname "$0")/lib.bash"
 source "$(dirname "$0")/paint_lib.bash"
@@ -118,6 +118,32 @@ typed "$d/ab.png" 100 22 A 1
 typed "$d/ab.png" 108 22 B 2
 inside "$(diffbox "$(above_panel "$d/before.png")" "$(above_panel "$d/ab.png")")" 100 22 116 30 || fail "$label: the cursor left $(diffbox "$d/before-picture.png" "$d/ab-picture.png")"
 cmp -s "$d/cleared.png" "$d/after.png" || fail "$label: backspace after clear changed $(diffbox "$d/cleared.png" "$d/after.png")"
+
+# On frames: a new frame (F3) while typing starts the placing again too.
+run frames "$prog" "$drive" "$enter
+$(pc 186 168)
+$(colour 5)
+$rect_filled
+move 50 0
+wait 2
+drag 50 40 100 70 4
+$(colour 1)
+$text_tool
+move 64 56
+wait 2
+click 64 56
+wait 2
+type X
+key F3
+wait 4
+$(shot_parked new.png)
+key Backspace
+wait 2
+$park
+shot after.png"
+ran frames 3
+cmp -s "$d/new.png" "$d/after.png" || fail "$label: backspace on the new frame changed $(diffbox "$d/new.png" "$d/after.png")"
+expect "$d/new.png" 0 "60 50" "90 60"
 
 echo "paint_text: $failures failed"
 [ "$failures" -eq 0 ]
