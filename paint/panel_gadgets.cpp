@@ -178,6 +178,8 @@ void gadget_handler(uint32_t msgClass, Gadget* gadget, uint8_t layout) {
     if (editor.tool == kToolText) {
         text_restore_brush();
         text_cursor_erase();
+        // A colour gadget redraws the cursor, still with the pixel brush.
+        if (id >= kGadColour0 && id <= kGadColour7) text_tool_resume(0);
     }
     if (clip_floats()) {
         clip_remove_float();
@@ -205,6 +207,7 @@ void gadget_handler(uint32_t msgClass, Gadget* gadget, uint8_t layout) {
             editor.zoomLocator = 0;
         }
     }
+    text_tool_resume(changes_picture(id) || id == kGadZoomLeave || id == kGadLibraryBack);
     if (!editor.pointerOverPicture) editor.mouseY = int16_t(editor.mouseY + int16_t(screenHeight) - kEditorPanelHeight);
     if (clip_floats()) clip_float(0);
 }

@@ -61,5 +61,6 @@ void function_key(uint16_t code) {
         zoom_locator_draw(editor.locatorX, editor.locatorY);
     }
     if (editor.clipCarried && editor.tool == kToolFreehand) clip_float(0);
+    text_tool_resume(code >= kKeyF2 && code <= kKeyF4);
     ptr_show();
 }

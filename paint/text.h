@@ -23,3 +23,9 @@ void text_restore_brush();
 void text_save_brush(uint8_t width, uint8_t height);
 // The line text typed so far (zero-terminated).
 const char* text_line();
+// After a gadget or a function key that leaves the text tool selected:
+// the 1 x 1 brush again, and when the action changed the picture
+// (another frame, undo, clear, the library, zoom, a loaded background)
+// the typing starts over with a new placing, since the text page no
+// longer holds what lies under the typed characters.
+void text_tool_resume(int16_t pictureChanged);

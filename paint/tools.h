@@ -54,3 +54,5 @@ void editor_palette_load();
 // position into the state and gives it back.
 struct Message;
 Message* picture_wait();
+// Copies the message's values into the state and gives it back.
+void message_take(Message* m);

@@ -57,15 +57,6 @@ void restore_shape(const Drag& d) {
     }
 }
 
-// Copies the message's values into the state and gives it back.
-void take(Message* m) {
-    editor.messageClass = m->msgClass;
-    editor.messageCode = m->code;
-    editor.mouseX = m->mouseX;
-    editor.mouseY = m->mouseY;
-    msg_reply(m);
-}
-
 bool is_release() {
     return editor.messageClass == kMsgMouseButton &&
            (editor.messageCode == kCodeLeftUp || editor.messageCode == kCodeRightUp);
@@ -74,11 +65,19 @@ bool is_f1() { return editor.messageClass == kMsgKey && editor.messageCode == kK
 
 }  // namespace
 
+void message_take(Message* m) {
+    editor.messageClass = m->msgClass;
+    editor.messageCode = m->code;
+    editor.mouseX = m->mouseX;
+    editor.mouseY = m->mouseY;
+    msg_reply(m);
+}
+
 Message* picture_wait() {
     Message* m;
     while (!(m = msg_get(editorPicture))) {
     }
-    take(m);
+    message_take(m);
     return m;
 }
 
@@ -131,7 +130,7 @@ void rubber_band(uint8_t tool, int16_t x0, int16_t y0) {
         draw_shape(d);
         // Moves that piled up meanwhile are merged into the last one.
         while (Message* m = msg_get(editorPicture)) {
-            take(m);
+            message_take(m);
             if (is_release()) {
                 restore_shape(d);
                 d.x1 = editor.mouseX;

@@ -1,11 +1,13 @@
 // The requester's text routines: paths built from its fields, trimming,
-// the order of the entry list and where new entries go in it.
+// the order of the entry list and where new entries go in it; the paint
+// editor's file names.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "files/editor_files.h"
 #include "files/entries.h"
 #include "files/paths.h"
 #include "files/requester_state.h"
@@ -105,6 +107,42 @@ TEST_F(FilesInsert, NoMemoryLeavesTheListAsItWas) {
     }
     EXPECT_EQ(entry_insert("X", &state->entries, 0), kEntryNoMemory);
     EXPECT_EQ(state->entries, nullptr);
+}
+
+// The editor's clip and background file names: bounded by the buffer, and
+// never led to another folder or drive by what was typed.
+TEST(EditorFilePath, BuiltFromTheFieldsOrRefused) {
+    std::string deep(63, 'D'), longName(63, 'N');
+    struct Case {
+        const char* what;
+        RequesterState state;
+        size_t size;
+        const char* path;  // null: refused
+    } cases[] = {
+        {"in a folder", fields("C:", "ART\\CLIPS", "TREES"), 80, "C:\\ART\\CLIPS\\TREES.CLP"},
+        {"at the drive's root", fields("C:", "", "TREES"), 80, "C:\\TREES.CLP"},
+        {"exactly filling the buffer", fields("C:", "", "TREES"), 13, "C:\\TREES.CLP"},
+        {"one character short", fields("C:", "", "TREES"), 12, nullptr},
+        {"a deep folder and a long name", fields("C:", deep.c_str(), longName.c_str()), 100, nullptr},
+        {"a backslash in the name", fields("C:", "ART", "..\\X"), 80, nullptr},
+        {"a drive in the name", fields("C:", "", "A:X"), 80, nullptr},
+        {"a wildcard in the name", fields("C:", "", "TR?ES"), 80, nullptr},
+        {"no name", fields("C:", "ART", ""), 80, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        char out[200];
+        std::memset(out, 'x', sizeof out);
+        int ok = editor_file_path(&c.state, "CLP", out, c.size);
+        if (c.path) {
+            EXPECT_EQ(ok, 1);
+            EXPECT_STREQ(out, c.path);
+        } else {
+            EXPECT_EQ(ok, 0);
+            EXPECT_STREQ(out, "");
+        }
+        EXPECT_EQ(out[c.size], 'x');  // nothing written past the buffer
+    }
 }
 
 }  // namespace

@@ -11,10 +11,11 @@ progs=("$(abs "$1")" "$(abs "$2")")
 title="$(dirname "${progs[0]}")/generated/stpxt.pic"
 [ -f "$title" ] || { echo "FAIL: no title picture at $title"; exit 1; }
 
-# The box "x0 y0 x1 y1" in which two shots differ, or "none".
+# The box "x0 y0 x1 y1" in which two shots differ, or "none" (grey
+# pictures read as colour ones).
 diffbox() {
-  paste <(pngtopnm "$1" | pnmtoplainpnm | tail -n +4 | tr -s ' \n' '\n' | grep .) \
-        <(pngtopnm "$2" | pnmtoplainpnm | tail -n +4 | tr -s ' \n' '\n' | grep .) |
+  paste <(pngtopnm "$1" | ppmtoppm | pnmtoplainpnm | tail -n +4 | tr -s ' \n' '\n' | grep .) \
+        <(pngtopnm "$2" | ppmtoppm | pnmtoplainpnm | tail -n +4 | tr -s ' \n' '\n' | grep .) |
     awk '{ if ($1 != $2) { p = int((NR - 1) / 3); x = p % 320; y = int(p / 320);
              if (!n++) { x0 = x1 = x; y0 = y1 = y }
              if (x < x0) x0 = x; if (x > x1) x1 = x; if (y < y0) y0 = y; if (y > y1) y1 = y } }

@@ -119,3 +119,46 @@ fresh_drive() {
   mkdir -p "$drive"
   cp "$title" "$drive/STPXT.PIC"
 }
+
+# The editor entered from the main screen's brush with the pointer at
+# (198, 30), and again after leaving it.
+enter="click 198 30
+wait 10"
+reenter="move 198 0
+wait 2
+move 198 30
+wait 2
+$enter"
+# place SHOT C: what the panel's colour place of picture colour C shows.
+place() { rgb "$1" $((228 + 20 * ($2 % 4))) $((168 + 20 * ($2 / 4))); }
+# expect SHOT COLOUR "X Y" ...: each pixel shows picture colour COLOUR.
+expect() {
+  local shot=$1 c=$2 want
+  shift 2
+  want=$(place "$shot" "$c")
+  for p in "$@"; do
+    # shellcheck disable=SC2086
+    [ "$(rgb "$shot" $p)" = "$want" ] || fail "$label: ($p) of $(basename "$shot") is $(rgb "$shot" $p), not colour $c ($want)"
+  done
+}
+# above_panel SHOT: the shot without the panel's rows, beside it; prints its path.
+above_panel() { pngtopnm "$1" | pnmcut 0 0 320 156 | pnmtopng >"${1%.png}-picture.png"; echo "${1%.png}-picture.png"; }
+same_picture() { cmp -s "$(above_panel "$1")" "$(above_panel "$2")"; }
+# ran NAME STATUS: the run NAME is looked at (d, label), its status first.
+ran() {
+  d="$tmp/$1"
+  label=$1
+  [ "$rc" -eq "$2" ] || fail "$label: status $rc, not $2: $(head -c 300 "$d/err")"
+}
+# pr X Y: a click of the right button on the panel at screen (X, Y).
+pr() { printf 'move %s 0\nwait 2\nmove %s %s\nwait 2\npress right\nrelease right\nwait 4\nmove %s 0\nwait 2\n' "$1" "$1" "$2" "$1"; }
+colour() { pc $((228 + 20 * ($1 % 4))) $((168 + 20 * ($1 / 4))); }
+# The pointer rests over the panel while a shot is taken, and comes back.
+park="move 120 0
+wait 2
+move 120 190
+wait 4"
+back="move 120 0
+wait 2"
+# shot_parked NAME: a shot with the pointer out of the picture.
+shot_parked() { printf '%s\nshot %s\n%s\n' "$park" "$1" "$back"; }
