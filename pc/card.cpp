@@ -4,6 +4,9 @@
 // has passed, from the picture the source showed at the trigger.
 #include "pc/card.h"
 
+#include <cerrno>
+#include <cstdio>
+
 #include "pc/card_signal.h"
 #include "pc/machine.h"
 
@@ -26,26 +29,45 @@ void Card::reset() {
     control_ = 0;
     word_ = kPowerOnWord;
     acquiring_ = false;
+    lost_ = false;
     read_pos_ = 0;
     std::fill(memory_.begin(), memory_.end(), uint8_t(0));
 }
 
 void Card::set_source(std::unique_ptr<VideoSource> source) {
     source_ = std::move(source);
-    signal_lost_ = false;
+    said_.clear();
 }
 
 VideoSource& Card::source() {
     if (!source_) {
         std::string why;
         source_ = open_video_source(m_.config().camera, &why);
-        if (!source_->signal()) m_.log.add("card no signal: " + why);
+        std::string what = source_->description();
+        if (!what.empty()) m_.log.add("card source " + what);
+        if (!source_->signal()) say_no_signal(why);
     }
     return *source_;
 }
 
+// A source without a signal is said once per cause, on the console as well
+// as in the log: a user in the window sees neither pulses nor the log.
+void Card::say_no_signal(const std::string& why) {
+    std::string cause = why.empty() ? source_->trouble() : why;
+    if (cause.empty() || std::find(said_.begin(), said_.end(), cause) != said_.end()) return;
+    said_.push_back(cause);
+    m_.log.add("card no signal: " + cause);
+    std::string line = "no video signal: " + cause;
+    notices_.push_back(line);
+    fprintf(stderr, "%s: %s\n", program_invocation_short_name, line.c_str());
+}
+
 bool Card::has_signal() {
-    return !signal_lost_ && (word_ >> 12) == kCameraInput && source().signal();
+    if ((word_ >> 12) != kCameraInput) return false;
+    VideoSource& s = source();
+    if (s.signal()) return true;
+    say_no_signal("");
+    return false;
 }
 
 bool Card::acquiring() {
@@ -106,7 +128,8 @@ void Card::control_write(uint8_t v) {
 }
 
 void Card::trigger() {
-    if (acquiring_) return;
+    if (acquiring_ && !lost_) return;
+    lost_ = false;
     uint64_t now = m_.clock.now_us();
     acquiring_ = true;
     first_line_us_ = card_signal::next_line_start(now + 1);
@@ -121,13 +144,17 @@ void Card::trigger() {
     // ones only look at the signal.
     bool keeps = line_total_ == card_signal::kPictureLineTotal;
     if (!source().picture(now, keeps, pending_)) {
-        signal_lost_ = true;
-        m_.log.add("card no signal: the source stopped");
+        lost_ = true;
+        std::string why = source().trouble();
+        if (why.empty()) m_.log.add("card no signal: the source stopped");
+        else say_no_signal(why);
+        return;
     }
+    said_.clear();
 }
 
 void Card::finish_acquisition() {
-    if (!acquiring_ || m_.clock.now_us() < done_us_ || !has_signal()) return;
+    if (!acquiring_ || lost_ || m_.clock.now_us() < done_us_ || !has_signal()) return;
     store_picture();
     acquiring_ = false;
 }

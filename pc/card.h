@@ -12,6 +12,7 @@
 // three sync bits stay 0.
 #pragma once
 #include <array>
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -57,6 +58,8 @@ public:
     bool variant() const { return variant_; }
     // Puts a source in place of the one the configuration names.
     void set_source(std::unique_ptr<VideoSource> source);
+    // What the card said on the console about its source, in order.
+    const std::vector<std::string>& notices() const { return notices_; }
 
     // As the card holds them (tests and tools).
     uint8_t timing(int index) const { return timing_[size_t(index) % timing_.size()]; }
@@ -84,7 +87,9 @@ private:
     uint16_t base_ = 0;
     bool variant_ = false;
     std::unique_ptr<VideoSource> source_;
-    bool signal_lost_ = false;
+    void say_no_signal(const std::string& why);
+    std::vector<std::string> said_;    // causes said since the last picture
+    std::vector<std::string> notices_;
 
     std::array<uint8_t, 14> timing_{};
     uint8_t index_ = 0;
@@ -99,6 +104,7 @@ private:
     unsigned sampled_groups_ = 0;  // timing register 1 at the trigger: groups stored a line
     unsigned line_total_ = 0;      // timing register 0 at the trigger: groups a line lasts
     uint16_t word_at_trigger_ = 0;
+    bool lost_ = false;            // the source gave no picture: this acquisition never ends
     LumaFrame pending_;
 
     std::vector<uint8_t> memory_;  // kLines x kLineSamples, one sample a byte

@@ -1,76 +1,190 @@
-// A camera runs at its own pace: a reader thread keeps the latest picture,
-// and a grab takes whichever picture is newest. A camera that stops
-// delivering (unplugged, refused) has lost its signal for good.
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
+// Choosing a camera's mode, the listing of --camera list, and opening a
+// camera device as the card's source through the video back-end.
+#include "pc/video_camera.h"
 
-#include "pc/video_ffmpeg.h"
+#include <cmath>
+#include <cstdio>
+#include <tuple>
+
+#include "pc/video_backend.h"
+#include "pc/video_source.h"
 
 namespace pc {
 
 namespace {
 
-class CameraSource : public VideoSource {
-public:
-    ~CameraSource() override {
-        stop_ = true;
-        reader_.interrupt();
-        if (thread_.joinable()) thread_.join();
-    }
+constexpr uint32_t fourcc(const char (&s)[5]) {
+    return uint32_t(uint8_t(s[0])) | uint32_t(uint8_t(s[1])) << 8 | uint32_t(uint8_t(s[2])) << 16 |
+           uint32_t(uint8_t(s[3])) << 24;
+}
 
-    bool open(const std::string& device, std::string* why) {
-        if (!reader_.open(device, "video4linux2", why)) return false;
-        thread_ = std::thread([this] { run(); });
-        return true;
-    }
-
-    bool signal() override { return !failed_; }
-
-    bool picture(uint64_t, bool, LumaFrame& out) override {
-        std::unique_lock<std::mutex> lock(mutex_);
-        // A camera just opened takes a moment for its first picture.
-        ready_.wait_for(lock, std::chrono::seconds(2), [this] { return have_ || failed_; });
-        if (!have_) {
-            failed_ = true;
-            return false;
-        }
-        out = latest_;
-        return true;
-    }
-
-private:
-    void run() {
-        LumaFrame frame;
-        int64_t pts;
-        while (!stop_) {
-            if (reader_.next(frame, &pts) != 1) break;
-            std::lock_guard<std::mutex> lock(mutex_);
-            std::swap(latest_, frame);
-            have_ = true;
-            ready_.notify_all();
-        }
-        std::lock_guard<std::mutex> lock(mutex_);
-        failed_ = true;
-        ready_.notify_all();
-    }
-
-    FfmpegReader reader_;
-    std::thread thread_;
-    std::mutex mutex_;
-    std::condition_variable ready_;
-    LumaFrame latest_;
-    bool have_ = false;
-    std::atomic<bool> failed_{false}, stop_{false};
+struct KnownFormat {
+    uint32_t fourcc;
+    const char* ffmpeg;
+    bool compressed;
 };
+// What cameras deliver and FFmpeg's capture input reads.
+constexpr KnownFormat kKnown[] = {
+    {fourcc("YUYV"), "yuyv422", false}, {fourcc("UYVY"), "uyvy422", false}, {fourcc("YVYU"), "yvyu422", false},
+    {fourcc("NV12"), "nv12", false},    {fourcc("NV21"), "nv21", false},    {fourcc("YU12"), "yuv420p", false},
+    {fourcc("422P"), "yuv422p", false}, {fourcc("GREY"), "gray", false},    {fourcc("Y16 "), "gray16le", false},
+    {fourcc("RGB3"), "rgb24", false},   {fourcc("BGR3"), "bgr24", false},   {fourcc("RGBP"), "rgb565le", false},
+    {fourcc("MJPG"), "mjpeg", true},    {fourcc("JPEG"), "mjpeg", true},    {fourcc("H264"), "h264", true},
+};
+
+const KnownFormat* known(uint32_t code) {
+    for (const KnownFormat& k : kKnown)
+        if (k.fourcc == code) return &k;
+    return nullptr;
+}
+
+// The card shows its 320 x 200 samples on a 4:3 screen.
+constexpr double kCardAspect = 4.0 / 3.0;
+constexpr int kMinWidth = 512, kMinHeight = 400;
+// Faster than this does not help a grab and costs the host.
+constexpr double kEnoughFps = 30.5;
+
+CameraInterval best_interval(const CameraSize& size) {
+    CameraInterval best;
+    for (const CameraInterval& i : size.intervals) {
+        double f = i.fps();
+        if (f <= 0) continue;
+        double b = best.fps();
+        bool better = b == 0 || (f <= kEnoughFps ? (b > kEnoughFps || f > b) : (b > kEnoughFps && f < b));
+        if (better) best = i;
+    }
+    return best;
+}
+
+std::string fps_text(const CameraInterval& i) {
+    char text[32];
+    double f = i.fps();
+    if (std::fabs(f - std::round(f)) < 0.01)
+        snprintf(text, sizeof text, "%.0f", f);
+    else
+        snprintf(text, sizeof text, "%.2f", f);
+    return text;
+}
 
 }  // namespace
 
+std::string fourcc_text(uint32_t code) {
+    std::string s;
+    for (int i = 0; i < 4; ++i) {
+        char c = char((code >> (8 * i)) & 0xFF);
+        s += (c >= 32 && c < 127) ? c : '?';
+    }
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+std::string ffmpeg_pixel_format(uint32_t code) {
+    const KnownFormat* k = known(code);
+    return k ? k->ffmpeg : "";
+}
+
+std::string CameraMode::text() const {
+    std::string t = pixel_format + " " + std::to_string(width) + "x" + std::to_string(height);
+    if (interval.fps() > 0) t += " at " + fps_text(interval) + " fps";
+    return t;
+}
+
+std::optional<CameraMode> choose_camera_mode(const CameraDevice& device) {
+    std::optional<CameraMode> best;
+    // Ordered: big enough first, then nearest to 4:3, then (when big
+    // enough) the smaller or (when not) the larger, then the faster, then
+    // uncompressed.
+    using Rank = std::tuple<int, double, long, double, int>;
+    Rank best_rank{};
+    for (const CameraFormat& f : device.formats) {
+        const KnownFormat* k = known(f.fourcc);
+        if (!k) continue;
+        for (const CameraSize& s : f.sizes) {
+            if (s.width <= 0 || s.height <= 0) continue;
+            bool enough = s.width >= kMinWidth && s.height >= kMinHeight;
+            long area = long(s.width) * s.height;
+            CameraInterval rate = best_interval(s);
+            double fps = std::min(rate.fps(), kEnoughFps);
+            Rank rank{enough ? 0 : 1, std::fabs(double(s.width) / s.height - kCardAspect), enough ? area : -area,
+                      -fps, k->compressed ? 1 : 0};
+            if (!best || rank < best_rank) {
+                best_rank = rank;
+                best = CameraMode{k->ffmpeg, s.width, s.height, rate};
+            }
+        }
+    }
+    return best;
+}
+
+std::string camera_list_text(const std::vector<CameraDevice>& devices) {
+    std::string t;
+    size_t shown = 0;
+    for (const CameraDevice& d : devices) {
+        if (!d.capture) continue;
+        if (shown++ == 0) t += "Video capture devices:\n";
+        t += "  " + d.path;
+        if (!d.trouble.empty()) {
+            t += "  " + d.trouble + "\n";
+            continue;
+        }
+        t += "  \"" + d.name + "\" (" + d.driver + ")\n";
+        for (const CameraFormat& f : d.formats) {
+            std::string ff = ffmpeg_pixel_format(f.fourcc);
+            t += "    " + fourcc_text(f.fourcc) + " " + f.description +
+                 (ff.empty() ? " (not used: the card cannot take it)" : " (" + ff + ")") + "\n";
+            for (const CameraSize& s : f.sizes) {
+                t += "      " + std::to_string(s.width) + "x" + std::to_string(s.height);
+                std::string rates;
+                for (const CameraInterval& i : s.intervals)
+                    if (i.fps() > 0) rates += (rates.empty() ? "" : ", ") + fps_text(i);
+                if (!rates.empty()) t += " at " + rates + " fps";
+                t += "\n";
+            }
+        }
+        std::optional<CameraMode> mode = choose_camera_mode(d);
+        t += mode ? "    the card uses " + mode->text() + "\n" : "    nothing the card can take\n";
+    }
+    if (shown == 0)
+        t += "No video capture devices found.\n"
+             "  Is the camera plugged in (try another cable or port)? Is your user in\n"
+             "  the video group (see 'groups'; after 'sudo adduser $USER video', log in\n"
+             "  again)? Is another program holding the camera?\n";
+    t += "Other sources for --camera:\n"
+         "  test                 a moving test scene (the default)\n"
+         "  still.png            a picture: PNG, or any picture FFmpeg reads\n"
+         "  takes/               a folder of pictures, one a grab in name order\n"
+         "  clip.mp4             a video file, the picture of the moment\n"
+         "  /dev/video0          a camera device, as listed above\n"
+         "  none                 no digitizer card\n";
+    return t;
+}
+
 std::unique_ptr<VideoSource> make_camera_source(const std::string& device, std::string* why) {
-    auto source = std::make_unique<CameraSource>();
-    if (!source->open(device, why)) return make_dead_source();
-    return source;
+    std::string reason;
+    const VideoBackend* backend = video_backend(&reason);
+    if (!backend) {
+        if (why) *why = reason;
+        return make_dead_source(reason);
+    }
+    CaptureInput in;
+    in.url = device;
+    in.format = "video4linux2";
+    in.name = device;
+    CameraDevice d = query_camera(device);
+    // A device that cannot be asked now is opened as it is: the reason
+    // shows when the card looks for a signal, and a later grab tries again.
+    if (d.trouble.empty()) {
+        std::optional<CameraMode> mode = choose_camera_mode(d);
+        if (mode) {
+            in.options = {{"input_format", mode->pixel_format},
+                          {"video_size", std::to_string(mode->width) + "x" + std::to_string(mode->height)}};
+            if (mode->interval.fps() > 0)
+                in.options.push_back(
+                    {"framerate", std::to_string(mode->interval.den) + "/" + std::to_string(mode->interval.num)});
+            in.description = device + " " + mode->text();
+        }
+    }
+    return backend->capture(in);
 }
 
 }  // namespace pc

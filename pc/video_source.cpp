@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "pc/video_backend.h"
 #include "pc/video_pictures.h"
 
 namespace fs = std::filesystem;
@@ -46,8 +47,13 @@ namespace {
 
 class DeadSource : public VideoSource {
 public:
+    explicit DeadSource(std::string why) : why_(std::move(why)) {}
     bool signal() override { return false; }
     bool picture(uint64_t, bool, LumaFrame&) override { return false; }
+    std::string trouble() override { return why_; }
+
+private:
+    std::string why_;
 };
 
 class ImageSource : public VideoSource {
@@ -97,12 +103,36 @@ bool is_camera_device(const std::string& source) {
 
 }  // namespace
 
-std::unique_ptr<VideoSource> make_dead_source() { return std::make_unique<DeadSource>(); }
+std::unique_ptr<VideoSource> make_dead_source(const std::string& why) { return std::make_unique<DeadSource>(why); }
 
 std::unique_ptr<VideoSource> make_image_source(const std::string& path, std::string* why) {
     LumaFrame frame;
-    if (!load_picture_luma(path, frame, why)) return make_dead_source();
+    std::string reason;
+    if (!load_picture_luma(path, frame, &reason)) {
+        if (why) *why = reason;
+        return make_dead_source(reason);
+    }
     return std::make_unique<ImageSource>(std::move(frame));
+}
+
+// The sources FFmpeg reads, through the video back-end loaded for them.
+std::unique_ptr<VideoSource> make_video_file_source(const std::string& path, std::string* why) {
+    std::string reason;
+    const VideoBackend* backend = video_backend(&reason);
+    std::unique_ptr<VideoSource> source = backend ? backend->video_file(path, &reason) : nullptr;
+    if (source) return source;
+    if (why) *why = reason;
+    return make_dead_source(reason);
+}
+
+bool load_still_luma(const std::string& path, LumaFrame& out, std::string* why) {
+    const VideoBackend* backend = video_backend(why);
+    return backend && backend->still_luma(path, out, why);
+}
+
+bool is_still_picture_file(const std::string& path) {
+    const VideoBackend* backend = video_backend(nullptr);
+    return backend && backend->is_still_picture(path);
 }
 
 std::unique_ptr<VideoSource> make_folder_source(const std::string& path, std::string* why) {
@@ -112,7 +142,7 @@ std::unique_ptr<VideoSource> make_folder_source(const std::string& path, std::st
         if (it->is_regular_file(ec)) files.push_back(it->path().string());
     if (files.empty()) {
         if (why) *why = path + ": no pictures in the folder";
-        return make_dead_source();
+        return make_dead_source(path + ": no pictures in the folder");
     }
     std::sort(files.begin(), files.end());
     return std::make_unique<FolderSource>(std::move(files));
@@ -125,7 +155,7 @@ std::unique_ptr<VideoSource> open_video_source(const std::string& source, std::s
     if (is_camera_device(source)) return make_camera_source(source, why);
     if (!fs::is_regular_file(source, ec)) {
         if (why) *why = source + ": no such file";
-        return make_dead_source();
+        return make_dead_source(source + ": no such file");
     }
     if (is_png_file(source) || is_still_picture_file(source)) return make_image_source(source, why);
     return make_video_file_source(source, why);

@@ -28,6 +28,12 @@ public:
     // for the program (a folder moves on to its next image). False when no
     // picture can be had; the source has then lost its signal.
     virtual bool picture(uint64_t t_us, bool next, LumaFrame& out) = 0;
+    // While there is no signal: why, in words, naming the source ("/dev/video0:
+    // cannot open: busy ..."); empty when the source cannot tell.
+    virtual std::string trouble() { return {}; }
+    // What the source delivers, for the log when it is opened; empty for
+    // the plain sources.
+    virtual std::string description() { return {}; }
 };
 
 // The launcher's --camera value: "test", an image file, a folder of images,
@@ -42,8 +48,8 @@ std::unique_ptr<VideoSource> make_image_source(const std::string& path, std::str
 std::unique_ptr<VideoSource> make_folder_source(const std::string& path, std::string* why);
 std::unique_ptr<VideoSource> make_video_file_source(const std::string& path, std::string* why);
 std::unique_ptr<VideoSource> make_camera_source(const std::string& device, std::string* why);
-// A source that never had a signal.
-std::unique_ptr<VideoSource> make_dead_source();
+// A source that never had a signal; trouble() gives why.
+std::unique_ptr<VideoSource> make_dead_source(const std::string& why = "");
 
 // Stretches a grey picture of any size over the card's picture area, each
 // sample the mean of the source pixels it covers (the nearest pixel when

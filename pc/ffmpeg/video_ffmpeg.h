@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "pc/video_source.h"
 
@@ -17,17 +19,27 @@ namespace pc {
 
 class FfmpegReader {
 public:
+    friend int ffmpeg_reader_interrupted(void*);
     FfmpegReader() = default;
     ~FfmpegReader();
     FfmpegReader(const FfmpegReader&) = delete;
     FfmpegReader& operator=(const FfmpegReader&) = delete;
 
-    // A file (format null: FFmpeg finds out what it holds), or a device
-    // through the named input format ("video4linux2").
-    bool open(const std::string& url, const char* format, std::string* why);
+    using Options = std::vector<std::pair<std::string, std::string>>;
+    // A file (format null: FFmpeg finds out what it holds), or a live input
+    // through the named input format ("video4linux2") with that format's
+    // options. A live input is read without blocking: next() answers
+    // kNotYet while no picture has come.
+    bool open(const std::string& url, const char* format, std::string* why, const Options& options = {},
+              bool live = false);
+    static constexpr int kNotYet = 2;
     // The next picture and its time from the stream's start: 1, 0 at the
-    // end of the stream, -1 on an error.
+    // end of the stream, -1 on an error (error() tells which).
     int next(LumaFrame& out, int64_t* pts_us);
+    // FFmpeg's code of the last failure (a negative errno, or one of its own).
+    int error() const { return error_; }
+    // The last failure was a picture layout the converter cannot take.
+    bool unsupported() const { return unsupported_; }
     // Back to the last key picture at or before us; pictures follow from there.
     bool seek(int64_t us);
     // The time one picture lasts.
@@ -36,6 +48,8 @@ public:
     std::string format_name() const;
     // Makes a blocking read give up (from another thread).
     void interrupt() { stop_ = true; }
+    // Gives up also when *flag is set; before open().
+    void also_stop_on(const std::atomic<bool>* flag) { also_stop_ = flag; }
 
 private:
     int receive(LumaFrame& out, int64_t* pts_us);
@@ -48,7 +62,10 @@ private:
     int stream_ = -1;
     bool draining_ = false;
     int64_t last_pts_us_ = -1;
+    int error_ = 0;
+    bool unsupported_ = false;
     std::atomic<bool> stop_{false};
+    const std::atomic<bool>* also_stop_ = nullptr;
 };
 
 }  // namespace pc

@@ -3,12 +3,12 @@
 // give one still picture.
 #include <utility>
 
-#include "pc/video_ffmpeg.h"
-#include "pc/video_pictures.h"
+#include "pc/ffmpeg/backend.h"
+#include "pc/ffmpeg/video_ffmpeg.h"
 
-namespace pc {
+namespace pc::ffmpeg {
 
-bool load_still_luma(const std::string& path, LumaFrame& out, std::string* why) {
+bool still_luma(const std::string& path, LumaFrame& out, std::string* why) {
     FfmpegReader reader;
     if (!reader.open(path, nullptr, why)) return false;
     int64_t pts;
@@ -17,7 +17,7 @@ bool load_still_luma(const std::string& path, LumaFrame& out, std::string* why) 
     return false;
 }
 
-bool is_still_picture_file(const std::string& path) {
+bool is_still_picture(const std::string& path) {
     FfmpegReader reader;
     if (!reader.open(path, nullptr, nullptr)) return false;
     std::string name = reader.format_name();
@@ -65,7 +65,7 @@ private:
         for (;;) {
             if (!have_next_) {
                 int rc = reader_.next(next_, &next_pts_);
-                if (rc <= 0) {
+                if (rc != 1) {
                     // The end, or a damaged tail: the stream is as long as the
                     // pictures it held, the last one lasting its frame time.
                     if (!have_current_) return Step::Failed;
@@ -90,10 +90,10 @@ private:
 
 }  // namespace
 
-std::unique_ptr<VideoSource> make_video_file_source(const std::string& path, std::string* why) {
+std::unique_ptr<VideoSource> video_file(const std::string& path, std::string* why) {
     auto source = std::make_unique<VideoFileSource>();
-    if (!source->open(path, why)) return make_dead_source();
+    if (!source->open(path, why)) return nullptr;
     return source;
 }
 
-}  // namespace pc
+}  // namespace pc::ffmpeg

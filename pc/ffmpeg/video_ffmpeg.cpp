@@ -1,4 +1,4 @@
-#include "pc/video_ffmpeg.h"
+#include "pc/ffmpeg/video_ffmpeg.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -31,9 +31,12 @@ std::string av_error(int code) {
     return text;
 }
 
-int interrupted(void* flag) { return static_cast<std::atomic<bool>*>(flag)->load() ? 1 : 0; }
-
 }  // namespace
+
+int ffmpeg_reader_interrupted(void* self) {
+    auto* r = static_cast<FfmpegReader*>(self);
+    return r->stop_.load() || (r->also_stop_ && r->also_stop_->load()) ? 1 : 0;
+}
 
 FfmpegReader::~FfmpegReader() {
     sws_freeContext(sws_);
@@ -43,9 +46,11 @@ FfmpegReader::~FfmpegReader() {
     avformat_close_input(&fmt_);
 }
 
-bool FfmpegReader::open(const std::string& url, const char* format, std::string* why) {
+bool FfmpegReader::open(const std::string& url, const char* format, std::string* why, const Options& extra,
+                        bool live) {
     ffmpeg_once();
     auto fail = [&](const std::string& what, int code) {
+        error_ = code;
         if (why) *why = url + ": " + what + (code ? " (" + av_error(code) + ")" : "");
         return false;
     };
@@ -53,8 +58,9 @@ bool FfmpegReader::open(const std::string& url, const char* format, std::string*
     if (format && !(input = av_find_input_format(format))) return fail(std::string("no ") + format + " input", 0);
     fmt_ = avformat_alloc_context();
     if (!fmt_) return fail("out of memory", 0);
-    fmt_->interrupt_callback.callback = interrupted;
-    fmt_->interrupt_callback.opaque = &stop_;
+    fmt_->interrupt_callback.callback = ffmpeg_reader_interrupted;
+    fmt_->interrupt_callback.opaque = this;
+    if (live) fmt_->flags |= AVFMT_FLAG_NONBLOCK;
     // A file name is a file name: no network or other protocol behind a
     // prefix, no numbered-sequence pattern in it.
     AVDictionary* options = nullptr;
@@ -64,6 +70,7 @@ bool FfmpegReader::open(const std::string& url, const char* format, std::string*
         av_dict_set(&options, "protocol_whitelist", "file", 0);
         av_dict_set(&options, "pattern_type", "none", 0);
     }
+    for (const auto& [key, value] : extra) av_dict_set(&options, key.c_str(), value.c_str(), 0);
     int rc = avformat_open_input(&fmt_, target.c_str(), input, &options);
     av_dict_free(&options);
     if (rc < 0) return fail("cannot be opened", rc);
@@ -76,8 +83,10 @@ bool FfmpegReader::open(const std::string& url, const char* format, std::string*
     pkt_ = av_packet_alloc();
     if (!dec_ || !frame_ || !pkt_) return fail("out of memory", 0);
     if ((rc = avcodec_parameters_to_context(dec_, fmt_->streams[stream_]->codecpar)) < 0 ||
-        (rc = avcodec_open2(dec_, codec, nullptr)) < 0)
+        (rc = avcodec_open2(dec_, codec, nullptr)) < 0) {
+        unsupported_ = true;
         return fail("cannot be decoded", rc);
+    }
     return true;
 }
 
@@ -89,6 +98,7 @@ int FfmpegReader::receive(LumaFrame& out, int64_t* pts_us) {
                                 nullptr, nullptr);
     if (!sws_) {
         av_frame_unref(frame_);
+        unsupported_ = true;
         return AVERROR(EINVAL);
     }
     uint8_t* dst[4] = {out.y.data(), nullptr, nullptr, nullptr};
@@ -108,22 +118,27 @@ int FfmpegReader::receive(LumaFrame& out, int64_t* pts_us) {
 }
 
 int FfmpegReader::next(LumaFrame& out, int64_t* pts_us) {
+    auto failed = [this](int rc) {
+        error_ = rc;
+        return -1;
+    };
     for (;;) {
         int rc = receive(out, pts_us);
         if (rc == 0) return 1;
         if (rc == AVERROR_EOF) return 0;
-        if (rc != AVERROR(EAGAIN)) return -1;
+        if (rc != AVERROR(EAGAIN)) return failed(rc);
         if (draining_) return 0;
         rc = av_read_frame(fmt_, pkt_);
+        if (rc == AVERROR(EAGAIN)) return kNotYet;
         if (rc == AVERROR_EOF) {
             draining_ = true;
             avcodec_send_packet(dec_, nullptr);
             continue;
         }
-        if (rc < 0) return -1;
+        if (rc < 0) return failed(rc);
         if (pkt_->stream_index == stream_) rc = avcodec_send_packet(dec_, pkt_);
         av_packet_unref(pkt_);
-        if (rc < 0 && rc != AVERROR(EAGAIN)) return -1;
+        if (rc < 0 && rc != AVERROR(EAGAIN)) return failed(rc);
     }
 }
 
