@@ -45,9 +45,13 @@ public:
         if (thread_.joinable()) thread_.join();
     }
 
+    // After a failure the signal stays away until the camera has been
+    // opened again; the first look after the pause has that done.
     bool signal() override {
         std::lock_guard<std::mutex> lock(mutex_);
-        return state_ != State::Failed || retry_due();
+        if (state_ != State::Failed) return true;
+        retry_if_due();
+        return false;
     }
 
     std::string trouble() override {
@@ -60,14 +64,10 @@ public:
     bool picture(uint64_t, bool, LumaFrame& out) override {
         std::unique_lock<std::mutex> lock(mutex_);
         if (state_ == State::Failed) {
-            if (!retry_due()) return false;
-            retry_ = true;
-            wake_.notify_all();
+            retry_if_due();
+            return false;
         }
-        Clock::time_point asked = Clock::now();
-        bool settled = got_.wait_until(lock, asked + first_, [&] {
-            return (state_ == State::Streaming && have_) || (state_ == State::Failed && !retry_ && failed_at_ >= asked);
-        });
+        bool settled = got_.wait_for(lock, first_, [&] { return (state_ == State::Streaming && have_) || state_ == State::Failed; });
         if (state_ == State::Streaming && have_) {
             out = latest_;
             return true;
@@ -81,7 +81,11 @@ public:
 private:
     enum class State { Opening, Streaming, Failed };
 
-    bool retry_due() const { return Clock::now() >= failed_at_ + pause_; }
+    void retry_if_due() {
+        if (retry_ || Clock::now() < failed_at_ + pause_) return;
+        retry_ = true;
+        wake_.notify_all();
+    }
 
     void fail_locked(const std::string& cause) {
         if (state_ == State::Failed) return;
@@ -126,22 +130,19 @@ private:
         Clock::time_point last = Clock::now();
         while (!reader_stop_) {
             int rc = reader.next(frame, &pts);
-            if (rc == FfmpegReader::kNotYet) {
-                if (Clock::now() - last > first_) {
+            if (rc == FfmpegReader::kNotYet) {if (Clock::now() - last > first_) {
                     fail(no_frames());
                     return;
                 }
                 std::this_thread::sleep_for(kPollEvery);
                 continue;
             }
-            if (rc != 1) {
-                fail(reader.unsupported() ? "format not supported"
+            if (rc != 1) { fail(reader.unsupported() ? "format not supported"
                      : had_picture       ? "the device went away"
                                          : open_cause(reader.error()));
                 return;
             }
-            had_picture = true;
-            last = Clock::now();
+            had_picture = true; last = Clock::now();
             std::lock_guard<std::mutex> lock(mutex_);
             if (state_ == State::Failed) return;  // given up on meanwhile
             std::swap(latest_, frame);
