@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "host/data_folder.h"
 #include "host/headless.h"
@@ -10,6 +11,8 @@
 #include "host/sdl_window.h"
 #include "host/watchdog.h"
 #include "pc/machine.h"
+#include "pc/video_camera.h"
+#include "version.h"
 #include "shell/program.h"
 
 namespace host {
@@ -82,6 +85,15 @@ int launch(int argc, char** argv) {
         case Parsed::Help:
             fputs(usage(s.program).c_str(), stdout);
             return 0;
+        case Parsed::Version:
+            printf("%s %s\n", s.program.c_str(), STOPMO_VERSION);
+            return 0;
+        case Parsed::ListCameras: {
+            std::vector<pc::CameraDevice> devices;
+            for (const std::string& path : pc::camera_device_paths()) devices.push_back(pc::query_camera(path));
+            fputs(pc::camera_list_text(devices).c_str(), stdout);
+            return 0;
+        }
         case Parsed::Bad:
             fprintf(stderr, "%s: %s\nTry '%s --help' for the options.\n", s.program.c_str(), error.c_str(),
                     s.program.c_str());

@@ -100,9 +100,13 @@ bool timeout_option(const std::string& v, Settings* s, std::string* why) {
 }
 
 bool camera_option(const std::string& v, Settings* s, std::string* why) {
+    if (v == "list") {
+        s->list_cameras = true;
+        return true;
+    }
     std::error_code ec;
     if (v != "test" && v != "none" && !fs::exists(v, ec)) {
-        *why = "expects test, none, or an image, folder, video file or camera device that exists";
+        *why = "expects test, none, list, or an image, folder, video file or camera device that exists";
         return false;
     }
     s->config.camera = v;
@@ -183,12 +187,14 @@ Runs the stop-motion animation maker on a PC of its own.
   --ems-pages N      16 KB pages of expanded memory, 0 = no manager (default 2048)
   --conv-kb N        ordinary memory for the program, in KB
   --camera SRC       the digitizer's source: test, an image file, a folder of
-                     images, a video file or a camera device; none = no card
+                     images, a video file or a camera device; none = no card;
+                     list = show the cameras and the other sources, and end
   --card-port P      the card's base port, decimal or 0x hex (default 0x300)
   --scale N          window size as a multiple of 320 x 200 (default: fitted)
   --fullscreen       start in full screen (F11 toggles)
   --aspect           show the pictures in a monitor's 4:3 shape
   --help             show this help
+  --version          show the program's version
 
 Exit status: the program's own (0) when it ends itself; 1 when the PC could
 not be set up; 2 for bad options; 3 when the script ended first; 4 when the
@@ -202,6 +208,7 @@ Parsed parse_options(int argc, char** argv, Settings* s, std::string* error) {
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--help") return Parsed::Help;
+        if (arg == "--version") return Parsed::Version;
         std::string name = arg, value;
         bool inline_value = false;
         if (size_t eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
@@ -233,7 +240,7 @@ Parsed parse_options(int argc, char** argv, Settings* s, std::string* error) {
         }
     }
     s->config.headless = s->headless;
-    return Parsed::Run;
+    return s->list_cameras ? Parsed::ListCameras : Parsed::Run;
 }
 
 }  // namespace host

@@ -18,10 +18,11 @@ struct Settings {
     int scale = 0;           // 0: the largest that fits the desktop
     bool fullscreen = false;
     bool aspect = false;     // stretch each picture to a monitor's 4:3
+    bool list_cameras = false;
     std::string program = "stopmo";  // window title and messages
 };
 
-enum class Parsed { Run, Help, Bad };
+enum class Parsed { Run, Help, Version, ListCameras, Bad };
 
 // Reads argv (argv[0] names the program) into *s, loading the script too.
 // On Bad, *error holds a one-line reason.

@@ -154,7 +154,7 @@ std::string camera_list_text(const std::vector<CameraDevice>& devices) {
          "  still.png            a picture: PNG, or any picture FFmpeg reads\n"
          "  takes/               a folder of pictures, one a grab in name order\n"
          "  clip.mp4             a video file, the picture of the moment\n"
-         "  /dev/video0          a camera device, as listed above\n"
+         "  /dev/video0          a camera device, by its path\n"
          "  none                 no digitizer card\n";
     return t;
 }

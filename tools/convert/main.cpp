@@ -17,6 +17,7 @@
 #include "tools/convert/png_file.h"
 #include "tools/convert/reduce.h"
 #include "tools/convert/standin.h"
+#include "version.h"
 
 namespace fs = std::filesystem;
 using namespace convert;
@@ -45,6 +46,7 @@ const char* kHelp =
     "  --palette PICTURE  use the colours of PICTURE instead of choosing them\n"
     "  --no-dither        map every pixel to its nearest colour, no dithering\n"
     "  --help             show this text\n"
+    "  --version          show the version\n"
     "\n"
     "Exit status: 0 done, 1 the conversion failed (nothing is written),\n"
     "2 bad arguments.\n";
@@ -141,6 +143,10 @@ int main(int argc, char** argv) {
     bool paletteGiven = false, ditherGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
+        if (a == "--version") {
+            std::printf("%s %s\n", kName, STOPMO_VERSION);
+            return 0;
+        }
         if (a == "--help") {
             std::fputs(kHelp, stdout);
             return 0;
