@@ -3,6 +3,9 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 namespace host {
 
@@ -26,12 +29,35 @@ double poly_blep(double t, double dt) {
 
 }  // namespace
 
+// Asking the sound library to open a device on a host without one fills the
+// terminal with its complaints, so it is asked only when there is something
+// to find: a sound server's socket, or a playback device of the kernel's.
+// A driver the user names is always tried.
+bool sound_device_present() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (const char* named : {"SDL_AUDIODRIVER", "PULSE_SERVER"}) {
+        const char* v = std::getenv(named);
+        if (v && *v) return true;
+    }
+    if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run) {
+        for (const char* socket : {"pulse/native", "pipewire-0"})
+            if (fs::exists(fs::path(run) / socket, ec)) return true;
+    }
+    for (fs::directory_iterator it("/dev/snd", ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (name.rfind("pcmC", 0) == 0 && name.back() == 'p') return true;
+    }
+    return false;
+}
+
 SdlAudio::~SdlAudio() {
     if (device_) SDL_CloseAudioDevice(device_);
     if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool SdlAudio::open() {
+    if (!sound_device_present()) return false;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     subsystem_ = true;
     SDL_AudioSpec want{}, have{};

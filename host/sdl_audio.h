@@ -5,6 +5,9 @@
 
 namespace host {
 
+// Whether the host shows any sign of a place for sound to go.
+bool sound_device_present();
+
 class SdlAudio {
 public:
     ~SdlAudio();
