@@ -163,6 +163,7 @@ std::unique_ptr<VideoSource> make_camera_source(const std::string& device, std::
     std::string reason;
     const VideoBackend* backend = video_backend(&reason);
     if (!backend) {
+        reason = device + ": " + reason;
         if (why) *why = reason;
         return make_dead_source(reason);
     }

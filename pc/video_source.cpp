@@ -119,6 +119,7 @@ std::unique_ptr<VideoSource> make_image_source(const std::string& path, std::str
 std::unique_ptr<VideoSource> make_video_file_source(const std::string& path, std::string* why) {
     std::string reason;
     const VideoBackend* backend = video_backend(&reason);
+    if (!backend) reason = path + ": " + reason;
     std::unique_ptr<VideoSource> source = backend ? backend->video_file(path, &reason) : nullptr;
     if (source) return source;
     if (why) *why = reason;
@@ -126,8 +127,11 @@ std::unique_ptr<VideoSource> make_video_file_source(const std::string& path, std
 }
 
 bool load_still_luma(const std::string& path, LumaFrame& out, std::string* why) {
-    const VideoBackend* backend = video_backend(why);
-    return backend && backend->still_luma(path, out, why);
+    std::string reason;
+    const VideoBackend* backend = video_backend(&reason);
+    if (backend) return backend->still_luma(path, out, why);
+    if (why) *why = path + ": " + reason;
+    return false;
 }
 
 bool is_still_picture_file(const std::string& path) {

@@ -11,6 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   netpbm xvfb xauth x11-apps xfonts-base
   ffmpeg
+  desktop-file-utils man-db groff-base
 )
 
 if [ "$(id -u)" -eq 0 ]; then SUDO=(); else SUDO=(sudo); fi
