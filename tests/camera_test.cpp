@@ -91,7 +91,12 @@ TEST_F(CameraCard, EachFailureIsSaidOnceAndGrabsWorkAgainWhenTheCameraIsBack) {
     std::vector<uint8_t> grey(64 * 48, 200);
     testsupport::StandInCamera cam(fifo_path("comeback"), 64, 48, "gray", grey);
     cam.plug_in();
-    use(backend().capture(cam.input(500, 400)));
+    // A pause long enough that the looks below all fall inside it, however
+    // busy the host is.
+    constexpr int kPauseMs = 1500;
+    auto source = backend().capture(cam.input(2000, kPauseMs));
+    pc::VideoSource* camera = source.get();
+    use(std::move(source));
     ASSERT_EQ(card_detect(), kBase);
     ASSERT_EQ(digitizer_grab(7), 1);
     EXPECT_TRUE(said().empty());
@@ -99,7 +104,7 @@ TEST_F(CameraCard, EachFailureIsSaidOnceAndGrabsWorkAgainWhenTheCameraIsBack) {
     // Unplugged: the grab fails, and the reason is said once however often
     // the program looks.
     cam.hang_up();
-    usleep(50000);
+    for (int i = 0; i < 400 && camera->trouble().empty(); ++i) usleep(5000);
     EXPECT_EQ(digitizer_grab(7), 0);
     EXPECT_EQ(card_detect(), 0);
     EXPECT_EQ(digitizer_grab(7), 0);
@@ -108,7 +113,7 @@ TEST_F(CameraCard, EachFailureIsSaidOnceAndGrabsWorkAgainWhenTheCameraIsBack) {
 
     // Plugged back in: after the pause, looking for the signal opens it again.
     cam.plug_in();
-    usleep(450000);
+    usleep((kPauseMs + 100) * 1000);
     EXPECT_EQ(card_detect(), kBase);
     EXPECT_EQ(digitizer_grab(7), 1);
     EXPECT_EQ(said().size(), 1u);

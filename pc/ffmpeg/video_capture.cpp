@@ -27,6 +27,8 @@ using std::chrono::milliseconds;
 
 // How often a live input without a new picture is asked again.
 constexpr milliseconds kPollEvery{5};
+// How long the reader may take to start opening an input again.
+constexpr milliseconds kPickUp{200};
 
 class CaptureSource : public VideoSource {
 public:
@@ -48,10 +50,8 @@ public:
     // After a failure the signal stays away until the camera has been
     // opened again; the first look after the pause has that done.
     bool signal() override {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (state_ != State::Failed) return true;
-        retry_if_due();
-        return false;
+        std::unique_lock<std::mutex> lock(mutex_);
+        return state_ != State::Failed || reopened(lock);
     }
 
     std::string trouble() override {
@@ -63,10 +63,7 @@ public:
 
     bool picture(uint64_t, bool, LumaFrame& out) override {
         std::unique_lock<std::mutex> lock(mutex_);
-        if (state_ == State::Failed) {
-            retry_if_due();
-            return false;
-        }
+        if (state_ == State::Failed && !reopened(lock)) return false;
         bool settled = got_.wait_for(lock, first_, [&] { return (state_ == State::Streaming && have_) || state_ == State::Failed; });
         if (state_ == State::Streaming && have_) {
             out = latest_;
@@ -81,10 +78,19 @@ public:
 private:
     enum class State { Opening, Streaming, Failed };
 
-    void retry_if_due() {
-        if (retry_ || Clock::now() < failed_at_ + pause_) return;
+    // Once the pause after a failure is over, has the reader open the input
+    // again, and waits for it to start on that (not for the first picture):
+    // the camera then counts as having a signal, so that the look that opened
+    // it can go on to a grab.
+    bool reopened(std::unique_lock<std::mutex>& lock) {
+        if (Clock::now() < failed_at_ + pause_) return false;
         retry_ = true;
         wake_.notify_all();
+        // A reader still stuck in a read that never returns starts again
+        // when it is back; the program does not wait for that.
+        if (!idle_) return false;
+        got_.wait_for(lock, kPickUp, [&] { return !retry_ || stop_; });
+        return state_ != State::Failed;
     }
 
     void fail_locked(const std::string& cause) {
@@ -107,10 +113,13 @@ private:
         for (;;) {
             {
                 std::unique_lock<std::mutex> lock(mutex_);
+                idle_ = true;
                 if (state_ == State::Failed) wake_.wait(lock, [&] { return stop_ || retry_; });
+                idle_ = false;
                 if (stop_) return;
                 state_ = State::Opening;
                 retry_ = false;
+                got_.notify_all();
                 reader_stop_ = false;
             }
             read_until_failure();
@@ -180,6 +189,7 @@ private:
     std::string cause_;
     Clock::time_point failed_at_{};
     bool have_ = false, retry_ = false, stop_ = false;
+    bool idle_ = false;  // the reader waits to be told to open the input again
     LumaFrame latest_;
     std::atomic<bool> reader_stop_{false};  // the open input is given up on
 };

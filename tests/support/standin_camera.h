@@ -31,6 +31,10 @@ public:
     }
     ~StandInCamera() {
         hang_up();
+        // A reader still waiting to open the pipe is let go: it opens, finds
+        // the end at once and gives up.
+        int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) ::close(fd);
         unlink(path_.c_str());
     }
 
