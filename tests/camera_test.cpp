@@ -15,6 +15,7 @@
 #include "pc/video_camera.h"
 #include "support/machine_fixture.h"
 #include "support/standin_camera.h"
+#include "support/video_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -61,8 +62,11 @@ TEST(Camera, EveryPixelFormatGivesTheLumaOfItsPicture) {
         {"gray", repeat({100}, N), 100},
         {"rgb24", repeat({200, 100, 50}, N), pc::luma_of(200, 100, 50)},
         {"bgr24", repeat({50, 100, 200}, N), pc::luma_of(200, 100, 50)},
+        // JPEG's own range is the full one.
+        {"mjpeg", testsupport::flat_grey_jpeg(W, H, 90), 90},
     };
     for (const FlatPicture& c : cases) {
+        ASSERT_FALSE(c.bytes.empty()) << c.format;
         testsupport::StandInCamera cam(fifo_path(c.format), W, H, c.format, c.bytes);
         cam.plug_in();
         auto source = backend().capture(cam.input(2000));

@@ -21,7 +21,8 @@ namespace testsupport {
 
 class StandInCamera {
 public:
-    // One picture, as the pixel format lays it out, sent again and again.
+    // One picture, as the pixel format lays it out, sent again and again;
+    // "mjpeg": one JPEG.
     StandInCamera(std::string path, int width, int height, std::string pixel_format, std::vector<uint8_t> picture)
         : path_(std::move(path)), width_(width), height_(height), format_(std::move(pixel_format)),
           picture_(std::move(picture)) {
@@ -52,7 +53,8 @@ public:
     pc::CaptureInput input(int first_picture_ms = 500, int retry_pause_ms = 100) const {
         pc::CaptureInput in;
         in.url = path_;
-        in.format = "rawvideo";
+        // Raw pictures need their layout given; JPEGs carry their own.
+        in.format = format_ == "mjpeg" ? "mjpeg" : "rawvideo";
         in.options = {{"video_size", std::to_string(width_) + "x" + std::to_string(height_)},
                       {"pixel_format", format_},
                       {"framerate", "25"}};

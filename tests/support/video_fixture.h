@@ -9,6 +9,7 @@ extern "C" {
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -94,6 +95,38 @@ inline bool write_grey_video(const std::string& path, const std::vector<uint8_t>
     avcodec_free_context(&c);
     avformat_free_context(oc);
     return ok;
+}
+
+// One JPEG of a flat grey, as a camera sending MJPEG delivers each picture;
+// empty when this FFmpeg has no JPEG encoder.
+inline std::vector<uint8_t> flat_grey_jpeg(int width, int height, uint8_t grey) {
+    std::vector<uint8_t> out;
+    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MJPEG);
+    AVCodecContext* c = codec ? avcodec_alloc_context3(codec) : nullptr;
+    AVFrame* frame = av_frame_alloc();
+    AVPacket* pkt = av_packet_alloc();
+    if (c && frame && pkt) {
+        c->width = width;
+        c->height = height;
+        c->pix_fmt = AV_PIX_FMT_YUVJ420P;
+        c->time_base = AVRational{1, 25};
+        frame->format = c->pix_fmt;
+        frame->width = width;
+        frame->height = height;
+        if (avcodec_open2(c, codec, nullptr) >= 0 && av_frame_get_buffer(frame, 0) >= 0) {
+            for (int p = 0; p < 3; ++p) {
+                int h = p ? (height + 1) / 2 : height;
+                for (int y = 0; y < h; ++y)
+                    memset(frame->data[p] + y * frame->linesize[p], p ? 128 : grey, size_t(frame->linesize[p]));
+            }
+            if (avcodec_send_frame(c, frame) >= 0 && avcodec_receive_packet(c, pkt) == 0)
+                out.assign(pkt->data, pkt->data + pkt->size);
+        }
+    }
+    av_packet_free(&pkt);
+    av_frame_free(&frame);
+    avcodec_free_context(&c);
+    return out;
 }
 
 }  // namespace testsupport
