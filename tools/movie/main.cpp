@@ -10,6 +10,7 @@
 #include "tools/movie/cli.h"
 #include "tools/movie/export.h"
 #include "tools/movie/import.h"
+#include "version.h"
 
 namespace {
 
@@ -21,7 +22,8 @@ const char* kHelp =
     "  import IN OUT.SXM      a video or a folder of pictures as a movie\n"
     "  check MOVIE.SXM        whether the program loads the movie whole\n"
     "\n"
-    "'stopmo-movie COMMAND --help' tells more about each.\n";
+    "'stopmo-movie COMMAND --help' tells more about each; --version shows\n"
+    "the version.\n";
 
 }  // namespace
 
@@ -33,6 +35,10 @@ int main(int argc, char** argv) {
     std::string command = argv[1];
     if (command == "--help" || command == "help") {
         std::fputs(kHelp, stdout);
+        return movietool::kDone;
+    }
+    if (command == "--version") {
+        std::printf("stopmo-movie %s\n", STOPMO_VERSION);
         return movietool::kDone;
     }
     try {
