@@ -11,6 +11,7 @@
 
 #include "iff/picture.h"
 #include "shell/geometry.h"
+#include "shell/program_stages.h"
 #include "support/machine_fixture.h"
 #include "ui/input.h"
 #include "ui/pointer.h"
@@ -57,6 +58,9 @@ protected:
 
     void SetUp() override {
         MachineTest::SetUp();
+        // Nothing an earlier run of the whole program left behind (its
+        // windows, among them the alert's) reaches these tests.
+        program_power_on();
         geometry_init();
         picture_header_init();
         // The pointer on show, as the program has it once the mouse is found.
