@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <unistd.h>
 #include <fstream>
 
 #include "host/launcher.h"
@@ -248,7 +249,7 @@ int nearest_entry(const testsupport::Png& png, int x, int y) {
 }
 
 TEST(MainScreenRun, StartUpShowsTheMainScreenAsLaidOut) {
-    fs::path dir = fs::temp_directory_path() / "stopmo_main_screen_run";
+    fs::path dir = fs::temp_directory_path() / ("stopmo_main_screen_run_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     unsigned n = 0;

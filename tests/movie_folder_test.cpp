@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <unistd.h>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -71,7 +72,8 @@ pc::Config movie_config(const fs::path& folder, int emsPages) {
 
 fs::path fresh_folder() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("stopmo_movie_") + info->test_suite_name() + "_" + info->name();
+    std::string name = std::string("stopmo_movie_") + info->test_suite_name() + "_" + info->name() + "_" +
+                       std::to_string(::getpid());
     std::replace(name.begin(), name.end(), '/', '_');
     fs::path p = fs::temp_directory_path() / name;
     fs::remove_all(p);

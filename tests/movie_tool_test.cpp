@@ -177,7 +177,8 @@ class MovieExport : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("stopmo_movie_tool_") + info->test_suite_name() + "_" + info->name();
+        std::string name = std::string("stopmo_movie_tool_") + info->test_suite_name() + "_" + info->name() + "_" +
+                           std::to_string(::getpid());
         for (char& c : name)
             if (c == '/') c = '_';
         dir = fs::temp_directory_path() / name;
