@@ -1,7 +1,10 @@
 #include "pc/cpu.h"
 
-#include <unicorn/unicorn.h>
+#include <x86emu.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <exception>
 #include <utility>
 
@@ -15,100 +18,191 @@ namespace {
 constexpr uint16_t kStackSeg = 0x0100, kStackTop = 0xF000;
 constexpr FarPtr kReturnPoint{0x0060, 0x0000};
 constexpr uint32_t kAdapterStart = 0xA0000, kMemoryEnd = 0x100000;
-constexpr int kInterruptFlag = 0x0200;
+// The processor runs the call in slices, so the wall clock is looked at
+// between them without slowing every instruction.
+constexpr uint64_t kSlice = 1u << 20;
+
+unsigned access_bytes(unsigned type) {
+    switch (type & 0xFF) {
+        case X86EMU_MEMIO_16: return 2;
+        case X86EMU_MEMIO_32: return 4;
+        default: return 1;
+    }
+}
+
+bool is_prefix(uint8_t b) {
+    switch (b) {
+        case 0x26: case 0x2E: case 0x36: case 0x3E: case 0x64: case 0x65:
+        case 0x66: case 0x67: case 0xF0: case 0xF2: case 0xF3:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// What a real-mode program may do on the machine's own processor but a
+// driver has no business doing in a call: load descriptor tables or task
+// registers, touch the control, debug or test registers, model-specific
+// registers, caches, or leave real mode.
+bool is_privileged_0f(uint8_t b) {
+    switch (b) {
+        case 0x00: case 0x01: case 0x05: case 0x06: case 0x07: case 0x08: case 0x09:
+        case 0x20: case 0x21: case 0x22: case 0x23: case 0x24: case 0x26:
+        case 0x30: case 0x32: case 0x34: case 0x35:
+            return true;
+        default:
+            return false;
+    }
+}
 
 }  // namespace
 
 struct Cpu::Engine {
-    uc_engine* uc = nullptr;
+    x86emu_t* emu = nullptr;
     Machine* m = nullptr;
-    bool left = false;  // the routine did something that ends the call as failed
-    // What the machine threw inside a hook (the front-end ending the run at
-    // an interrupt window): it must not unwind through the emulator, so it
-    // stops the emulation and is thrown again once the call is out.
+    bool returned = false;  // the routine came back to the return point
+    bool failed = false;    // it did something that ends the call as failed
+    // What the machine threw inside a handler (the front-end ending the run
+    // at an interrupt window): it must not unwind through the processor, so
+    // it stops the processor and is thrown again once the call is out.
     std::exception_ptr thrown;
 
-    template <class F>
-    static auto guarded(uc_engine* uc, Engine* e, F f) -> decltype(f()) {
-        try {
-            return f();
-        } catch (...) {
-            e->thrown = std::current_exception();
-            uc_emu_stop(uc);
-            return decltype(f())();
-        }
+    ~Engine() {
+        if (emu) x86emu_done(emu);
     }
 
-    ~Engine() {
-        if (uc) uc_close(uc);
+    static Engine& of(x86emu_t* emu) { return *static_cast<Engine*>(emu->_private); }
+
+    void fail() {
+        failed = true;
+        x86emu_stop(emu);
+    }
+
+    uint8_t byte_at(uint32_t linear) {
+        linear &= kMemoryEnd - 1;
+        return linear < kAdapterStart ? m->ram()[linear] : m->read(linear);
     }
 
     // The driver's CLI and STI hold the machine's interrupt windows off and
     // on as they would the mouse driver's interrupt; the port accesses are
     // where those windows open.
-    static void follow_interrupt_flag(uc_engine* uc, Machine& m) {
-        int flags = 0;
-        uc_reg_read(uc, UC_X86_REG_EFLAGS, &flags);
-        m.set_interrupts(flags & kInterruptFlag);
+    void follow_interrupt_flag() { m->set_interrupts(emu->x86.R_FLG & F_IF); }
+
+    // Every memory and port access of the processor comes here: memory is
+    // the machine's first megabyte (the adapter's window through the
+    // adapter), ports are the machine's bus. Nothing reaches the host's.
+    static unsigned memio(x86emu_t* emu, u32 addr, u32* val, unsigned type) {
+        Engine& e = of(emu);
+        unsigned n = access_bytes(type);
+        unsigned kind = type & ~0xFFu;
+        if (e.thrown || e.failed) {
+            // The call is over; the instruction that is still running sees
+            // an empty bus.
+            if (kind != X86EMU_MEMIO_W && kind != X86EMU_MEMIO_O) *val = 0xFFFFFFFFu >> (32 - 8 * n);
+            return 0;
+        }
+        try {
+            switch (kind) {
+                case X86EMU_MEMIO_I: {
+                    e.follow_interrupt_flag();
+                    u32 v = 0;
+                    for (unsigned i = 0; i < n; ++i) v |= u32(e.m->in(uint16_t(addr + i))) << (8 * i);
+                    *val = v;
+                    break;
+                }
+                case X86EMU_MEMIO_O:
+                    e.follow_interrupt_flag();
+                    for (unsigned i = 0; i < n; ++i) e.m->out(uint16_t(addr + i), uint8_t(*val >> (8 * i)));
+                    break;
+                case X86EMU_MEMIO_W:
+                    if (addr < kAdapterStart && addr + n <= kAdapterStart) {
+                        for (unsigned i = 0; i < n; ++i) e.m->ram()[addr + i] = uint8_t(*val >> (8 * i));
+                    } else {
+                        for (unsigned i = 0; i < n; ++i) e.m->write(addr + i, uint8_t(*val >> (8 * i)));
+                    }
+                    break;
+                default: {  // a read or an instruction fetch
+                    u32 v = 0;
+                    if (addr < kAdapterStart && addr + n <= kAdapterStart) {
+                        for (unsigned i = 0; i < n; ++i) v |= u32(e.m->ram()[addr + i]) << (8 * i);
+                    } else {
+                        for (unsigned i = 0; i < n; ++i) v |= u32(e.m->read(addr + i)) << (8 * i);
+                    }
+                    *val = v;
+                    break;
+                }
+            }
+        } catch (...) {
+            e.thrown = std::current_exception();
+            x86emu_stop(emu);
+        }
+        return 0;
     }
 
-    static uint32_t on_in(uc_engine* uc, uint32_t port, int size, void* user) {
-        auto* e = static_cast<Engine*>(user);
-        follow_interrupt_flag(uc, *e->m);
-        return guarded(uc, e, [&] {
-            uint32_t v = 0;
-            for (int i = 0; i < size; ++i) v |= uint32_t(e->m->in(uint16_t(port + i))) << (8 * i);
-            return v;
-        });
-    }
-    static void on_out(uc_engine* uc, uint32_t port, int size, uint32_t value, void* user) {
-        auto* e = static_cast<Engine*>(user);
-        follow_interrupt_flag(uc, *e->m);
-        guarded(uc, e, [&] {
-            for (int i = 0; i < size; ++i) e->m->out(uint16_t(port + i), uint8_t(value >> (8 * i)));
-        });
-    }
-    // The adapter's window and the ROM above it answer as the machine has them.
-    static uint64_t on_read(uc_engine*, uint64_t offset, unsigned size, void* user) {
-        auto* e = static_cast<Engine*>(user);
-        uint64_t v = 0;
-        for (unsigned i = 0; i < size; ++i)
-            v |= uint64_t(e->m->read(uint32_t(kAdapterStart + offset + i))) << (8 * i);
-        return v;
-    }
-    static void on_write(uc_engine*, uint64_t offset, unsigned size, uint64_t value, void* user) {
-        auto* e = static_cast<Engine*>(user);
-        for (unsigned i = 0; i < size; ++i)
-            e->m->write(uint32_t(kAdapterStart + offset + i), uint8_t(value >> (8 * i)));
-    }
     // A driver has no business calling the machine's services from inside a
-    // call: the call ends there.
-    static void on_interrupt(uc_engine* uc, uint32_t, void* user) {
-        static_cast<Engine*>(user)->left = true;
-        uc_emu_stop(uc);
+    // call, and a fault (an instruction the processor refuses, a division by
+    // zero, a bound exceeded) ends the call too.
+    static int interrupt(x86emu_t* emu, u8, unsigned) {
+        of(emu).fail();
+        return 1;
     }
+
+    // Before each instruction: the call ends when the routine is back at the
+    // return point, and fails when its stack has left its segment or the
+    // instruction is one a driver may not run.
+    static int before_instruction(x86emu_t* emu) {
+        Engine& e = of(emu);
+        const x86emu_regs_t& r = emu->x86;
+        uint32_t at = r.R_CS_BASE + r.R_EIP;
+        if (at == kReturnPoint.linear()) {
+            e.returned = true;
+            return 1;
+        }
+        if (r.R_SS == kStackSeg && r.R_SP > kStackTop) {
+            e.failed = true;
+            return 1;
+        }
+        uint8_t b = e.byte_at(at);
+        for (int i = 0; i < 4 && is_prefix(b); ++i) b = e.byte_at(++at);
+        bool privileged = b == 0xF4 || (b == 0x0F && is_privileged_0f(e.byte_at(at + 1)));
+        if (privileged) e.failed = true;
+        return privileged;
+    }
+
+    static void refuse(x86emu_t* emu) { of(emu).fail(); }
 
     bool open(Machine& machine) {
         m = &machine;
-        if (uc_open(UC_ARCH_X86, UC_MODE_16, &uc) != UC_ERR_OK) {
-            uc = nullptr;
-            return false;
-        }
-        uc_hook h;
-        bool ok = uc_mem_map_ptr(uc, 0, kAdapterStart, UC_PROT_ALL, machine.ram()) == UC_ERR_OK &&
-                  uc_mmio_map(uc, kAdapterStart, kMemoryEnd - kAdapterStart, on_read, this, on_write,
-                              this) == UC_ERR_OK &&
-                  uc_hook_add(uc, &h, UC_HOOK_INSN, reinterpret_cast<void*>(on_in), this, 1, 0,
-                              UC_X86_INS_IN) == UC_ERR_OK &&
-                  uc_hook_add(uc, &h, UC_HOOK_INSN, reinterpret_cast<void*>(on_out), this, 1, 0,
-                              UC_X86_INS_OUT) == UC_ERR_OK &&
-                  uc_hook_add(uc, &h, UC_HOOK_INTR, reinterpret_cast<void*>(on_interrupt), this, 1,
-                              0) == UC_ERR_OK;
-        if (!ok) {
-            uc_close(uc);
-            uc = nullptr;
-        }
-        return ok;
+        // No memory and no port of its own: every access goes through memio.
+        emu = x86emu_new(0, 0);
+        if (!emu) return false;
+        emu->_private = this;
+        x86emu_set_memio_handler(emu, memio);
+        x86emu_set_intr_handler(emu, interrupt);
+        x86emu_set_code_handler(emu, before_instruction);
+        x86emu_set_rdmsr_handler(emu, refuse);
+        x86emu_set_wrmsr_handler(emu, refuse);
+        return true;
+    }
+
+    // Fresh registers for a call of entry with the stack at sp; DS = ES =
+    // the routine's segment.
+    void start(FarPtr entry, uint16_t sp, bool interrupts) {
+        x86emu_reset(emu);
+        x86emu_regs_t& r = emu->x86;
+        r.R_EAX = r.R_EBX = r.R_ECX = r.R_EDX = 0;
+        r.R_ESI = r.R_EDI = r.R_EBP = 0;
+        x86emu_set_seg_register(emu, r.R_CS_SEL, entry.seg);
+        x86emu_set_seg_register(emu, r.R_DS_SEL, entry.seg);
+        x86emu_set_seg_register(emu, r.R_ES_SEL, entry.seg);
+        x86emu_set_seg_register(emu, r.R_SS_SEL, kStackSeg);
+        x86emu_set_seg_register(emu, r.R_FS_SEL, 0);
+        x86emu_set_seg_register(emu, r.R_GS_SEL, 0);
+        r.R_EIP = entry.off;
+        r.R_ESP = sp;
+        r.R_EFLG = F_ALWAYS_ON | (interrupts ? F_IF : 0);  // the program's interrupt flag
+        returned = failed = false;
+        thrown = nullptr;
     }
 };
 
@@ -122,16 +216,9 @@ bool Cpu::far_call(FarPtr entry, uint64_t budget) {
         if (!e->open(m_)) return false;
         engine_ = std::move(e);
     }
-    uc_engine* uc = engine_->uc;
-    engine_->left = false;
-    engine_->thrown = nullptr;
-    // Memory changes between calls (an image loaded where another was) pass
-    // the processor by: what it translated before is thrown away.
-    uc_ctl_flush_tlb(uc);
+    Engine& e = *engine_;
 
-    // The return point holds a HLT, so a routine that returns somewhere
-    // else than by RETF to it stops too.
-    m_.ram()[kReturnPoint.linear()] = 0xF4;
+    // The far return address on the call's stack.
     uint16_t sp = uint16_t(kStackTop - 4);
     uint8_t* stack = m_.ram() + FarPtr{kStackSeg, sp}.linear();
     stack[0] = uint8_t(kReturnPoint.off);
@@ -139,29 +226,27 @@ bool Cpu::far_call(FarPtr entry, uint64_t budget) {
     stack[2] = uint8_t(kReturnPoint.seg);
     stack[3] = uint8_t(kReturnPoint.seg >> 8);
 
-    int zero = 0;
-    for (int reg : {UC_X86_REG_EAX, UC_X86_REG_EBX, UC_X86_REG_ECX, UC_X86_REG_EDX, UC_X86_REG_ESI,
-                    UC_X86_REG_EDI, UC_X86_REG_EBP, UC_X86_REG_FS, UC_X86_REG_GS})
-        uc_reg_write(uc, reg, &zero);
     bool interrupts = m_.interrupts();
-    int flags = 0x0002 | (interrupts ? kInterruptFlag : 0);  // the program's interrupt flag
-    int cs = entry.seg, ss = kStackSeg, esp = sp;
-    uc_reg_write(uc, UC_X86_REG_EFLAGS, &flags);
-    uc_reg_write(uc, UC_X86_REG_CS, &cs);
-    uc_reg_write(uc, UC_X86_REG_DS, &cs);
-    uc_reg_write(uc, UC_X86_REG_ES, &cs);
-    uc_reg_write(uc, UC_X86_REG_SS, &ss);
-    uc_reg_write(uc, UC_X86_REG_ESP, &esp);
-
-    uc_err err = uc_emu_start(uc, entry.linear(), kReturnPoint.linear(), 0, budget);
+    e.start(entry, sp, interrupts);
+    auto deadline = std::chrono::steady_clock::now() + kCallTime;
+    uint64_t left = budget;
+    bool timed_out = false;
+    while (left > 0) {
+        uint64_t slice = std::min(left, kSlice);
+        // The bound is on the processor's own instruction counter.
+        e.emu->max_instr = e.emu->x86.R_TSC + slice;
+        unsigned why = x86emu_run(e.emu, X86EMU_RUN_MAX_INSTR);
+        if (e.returned || e.failed || e.thrown || !(why & X86EMU_RUN_MAX_INSTR)) break;
+        left -= slice;
+        if (std::chrono::steady_clock::now() > deadline) {
+            timed_out = true;
+            break;
+        }
+    }
     // Whatever the driver left its flag at, the program goes on as it called.
     m_.set_interrupts(interrupts);
-    if (engine_->thrown) std::rethrow_exception(std::exchange(engine_->thrown, nullptr));
-    int ip = 0, back_cs = 0;
-    uc_reg_read(uc, UC_X86_REG_EIP, &ip);
-    uc_reg_read(uc, UC_X86_REG_CS, &back_cs);
-    bool returned = FarPtr{uint16_t(back_cs), uint16_t(ip)}.linear() == kReturnPoint.linear();
-    bool ok = err == UC_ERR_OK && !engine_->left && returned;
+    if (e.thrown) std::rethrow_exception(std::exchange(e.thrown, nullptr));
+    bool ok = e.returned && !e.failed && !timed_out;
     if (!ok) m_.log.add("driver call failed");
     return ok;
 }

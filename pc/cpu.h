@@ -1,12 +1,15 @@
 // The processor, for the one thing the program hands it: a driver loaded
-// from disk that is far-called. It runs in real mode over the machine's
-// first megabyte (display memory through the adapter), its IN and OUT reach
-// the port bus, and each call may run only so many instructions, so a
-// driver that loops for ever ends its call instead of the program.
+// from disk that is far-called. It is an interpreter that runs the driver
+// in real mode over the machine's first megabyte (display memory through
+// the adapter), with its IN and OUT on the machine's port bus and nowhere
+// else. Each call may run only so many instructions and so long on the
+// wall clock, so a driver that loops for ever, faults, or tries what a
+// driver has no right to ends its call instead of the program.
 //
 // Memory such a driver must see comes from conventional memory below the
 // adapter's window, handed out here.
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -24,6 +27,7 @@ public:
     static constexpr uint32_t kArenaStart = 0x10000;
     static constexpr uint32_t kArenaEnd = 0xA0000;
     static constexpr uint64_t kCallBudget = 50'000'000;  // instructions a call may run
+    static constexpr std::chrono::milliseconds kCallTime{2000};  // and for how long
 
     explicit Cpu(Machine& m);
     ~Cpu();
@@ -32,8 +36,10 @@ public:
 
     // Calls entry as a far routine with fresh registers (DS = ES = its
     // segment) and a stack of its own. True when it came back with RETF
-    // within the budget; false when it ran out, faulted or left the machine
-    // (a software interrupt, an instruction the processor refuses).
+    // within the budget; false when it ran out of instructions or time,
+    // faulted, let its stack leave its segment or left the machine (a
+    // software interrupt, an instruction the processor refuses or a driver
+    // may not run).
     bool far_call(FarPtr entry, uint64_t budget = kCallBudget);
 
     // A block of conventional memory, or a null pointer when none is free
