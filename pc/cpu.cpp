@@ -62,6 +62,7 @@ struct Cpu::Engine {
     Machine* m = nullptr;
     bool returned = false;  // the routine came back to the return point
     bool failed = false;    // it did something that ends the call as failed
+    bool resume = false;    // stopped for an instruction run here: go on
     // What the machine threw inside a handler (the front-end ending the run
     // at an interrupt window): it must not unwind through the processor, so
     // it stops the processor and is thrown again once the call is out.
@@ -155,18 +156,80 @@ struct Cpu::Engine {
         const x86emu_regs_t& r = emu->x86;
         uint32_t at = r.R_CS_BASE + r.R_EIP;
         if (at == kReturnPoint.linear()) {
-            e.returned = true;
+            // Only a RETF from the call's own frame is a return; anything
+            // else that gets here has run away.
+            if (r.R_SS == kStackSeg && r.R_SP == kStackTop)
+                e.returned = true;
+            else
+                e.failed = true;
             return 1;
         }
         if (r.R_SS == kStackSeg && r.R_SP > kStackTop) {
             e.failed = true;
             return 1;
         }
+        Prefixes p;
         uint8_t b = e.byte_at(at);
-        for (int i = 0; i < 4 && is_prefix(b); ++i) b = e.byte_at(++at);
+        for (int i = 0; i < 4 && is_prefix(b); ++i) {
+            p.take(b);
+            b = e.byte_at(++at);
+        }
+        if (b == 0x6D || b == 0x6F) {
+            e.port_string(b == 0x6D, p, at + 1 - (r.R_CS_BASE + r.R_EIP));
+            return 1;  // the run goes on after the instruction
+        }
         bool privileged = b == 0xF4 || (b == 0x0F && is_privileged_0f(e.byte_at(at + 1)));
         if (privileged) e.failed = true;
         return privileged;
+    }
+
+    struct Prefixes {
+        bool wide = false, address32 = false, repeat = false;
+        int seg = R_DS_INDEX;
+        void take(uint8_t b) {
+            switch (b) {
+                case 0x66: wide = true; break;
+                case 0x67: address32 = true; break;
+                case 0xF2: case 0xF3: repeat = true; break;
+                case 0x26: seg = R_ES_INDEX; break;
+                case 0x2E: seg = R_CS_INDEX; break;
+                case 0x36: seg = R_SS_INDEX; break;
+                case 0x3E: seg = R_DS_INDEX; break;
+                case 0x64: seg = R_FS_INDEX; break;
+                case 0x65: seg = R_GS_INDEX; break;
+            }
+        }
+    };
+
+    // INSW, INSD, OUTSW and OUTSD, with or without REP. The library steps
+    // SI or DI by one byte whatever the size, so a driver reading a line of
+    // its card with REP INSW would get every word on top of the last: these
+    // run here instead, as the processor has them.
+    void port_string(bool in, const Prefixes& p, uint32_t length) {
+        x86emu_regs_t& r = emu->x86;
+        unsigned n = p.wide ? 4 : 2;
+        unsigned type = p.wide ? X86EMU_MEMIO_32 : X86EMU_MEMIO_16;
+        int32_t step = (r.R_FLG & F_DF) ? -int32_t(n) : int32_t(n);
+        uint32_t mask = p.address32 ? 0xFFFFFFFFu : 0xFFFFu;
+        uint32_t count = p.repeat ? (r.R_ECX & mask) : 1;
+        uint32_t& index = in ? r.R_EDI : r.R_ESI;
+        uint32_t base = in ? r.R_ES_BASE : r.seg[p.seg].base;
+        for (; count > 0 && !failed && !thrown; --count) {
+            u32 v = 0;
+            uint32_t addr = base + (index & mask);
+            if (in) {
+                memio(emu, r.R_DX, &v, type | X86EMU_MEMIO_I);
+                memio(emu, addr, &v, type | X86EMU_MEMIO_W);
+            } else {
+                memio(emu, addr, &v, type | X86EMU_MEMIO_R);
+                memio(emu, r.R_DX, &v, type | X86EMU_MEMIO_O);
+            }
+            index = (index & ~mask) | ((index + uint32_t(step)) & mask);
+            if (p.repeat) r.R_ECX = (r.R_ECX & ~mask) | ((r.R_ECX - 1) & mask);
+        }
+        r.R_EIP = (r.R_EIP + length) & 0xFFFF;
+        ++r.R_TSC;
+        resume = true;
     }
 
     static void refuse(x86emu_t* emu) { of(emu).fail(); }
@@ -229,19 +292,20 @@ bool Cpu::far_call(FarPtr entry, uint64_t budget) {
     bool interrupts = m_.interrupts();
     e.start(entry, sp, interrupts);
     auto deadline = std::chrono::steady_clock::now() + kCallTime;
-    uint64_t left = budget;
+    const uint64_t start = e.emu->x86.R_TSC;
     bool timed_out = false;
-    while (left > 0) {
-        uint64_t slice = std::min(left, kSlice);
-        // The bound is on the processor's own instruction counter.
-        e.emu->max_instr = e.emu->x86.R_TSC + slice;
-        unsigned why = x86emu_run(e.emu, X86EMU_RUN_MAX_INSTR);
-        if (e.returned || e.failed || e.thrown || !(why & X86EMU_RUN_MAX_INSTR)) break;
-        left -= slice;
+    for (;;) {
+        uint64_t done = e.emu->x86.R_TSC - start;
+        if (done >= budget) break;
         if (std::chrono::steady_clock::now() > deadline) {
             timed_out = true;
             break;
         }
+        // The bound is on the processor's own instruction counter.
+        e.emu->max_instr = e.emu->x86.R_TSC + std::min(budget - done, kSlice);
+        unsigned why = x86emu_run(e.emu, X86EMU_RUN_MAX_INSTR);
+        if (std::exchange(e.resume, false) && !e.failed && !e.thrown) continue;
+        if (e.returned || e.failed || e.thrown || !(why & X86EMU_RUN_MAX_INSTR)) break;
     }
     // Whatever the driver left its flag at, the program goes on as it called.
     m_.set_interrupts(interrupts);

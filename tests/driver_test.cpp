@@ -325,6 +325,50 @@ TEST_F(DriverTest, CallsReachThePortsAndComeBackWithTheStackAsItWas) {
     m.cpu.free(at);
 }
 
+// Routines that no driver may be: each call ends as failed, within its
+// bounds, and the processor goes on to run a sound routine afterwards.
+TEST_F(DriverTest, HostileRoutinesEndTheirCallAndTheNextCallRuns) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> code;
+    };
+    const Case cases[] = {
+        {"far jump with a register operand", {0xFF, 0xE8}},
+        {"far call with a register operand", {0xFF, 0xD8}},
+        {"an undefined opcode", {0x0F, 0x0B}},
+        // mov byte [cs:6], 0x90; nop (rewritten each time); jmp to the start
+        {"a loop that rewrites its next instruction", {0x2E, 0xC6, 0x06, 0x06, 0x00, 0x90, 0x90, 0xEB, 0xF7}},
+        {"a loop of port reads", {0xF3, 0x6D, 0xEB, 0xFC}},  // rep insw; jmp to the start
+        {"a DOS call", {0xCD, 0x21, 0xCB}},
+        {"a breakpoint", {0xCC, 0xCB}},
+        {"a division by zero", {0x31, 0xC0, 0xF6, 0xF0, 0xCB}},
+        {"a halt", {0xF4, 0xCB}},
+        {"descriptor tables loaded", {0x0F, 0x01, 0x16, 0x00, 0x00, 0xCB}},
+        {"protected mode switched on", {0x0F, 0x20, 0xC0, 0x0C, 0x01, 0x0F, 0x22, 0xC0, 0xCB}},
+        {"a model-specific register read", {0x0F, 0x32, 0xCB}},
+        {"a processor query", {0x0F, 0xA2, 0xCB}},
+        {"a stack pushed round its segment", {0x31, 0xE4, 0x50, 0xCB}},  // xor sp, sp; push ax
+        {"a return past the caller's frame", {0x58, 0x58, 0x58, 0xCB}},
+        {"a return somewhere else", {0x6A, 0x00, 0x6A, 0x00, 0xCB}},  // push 0; push 0; retf
+    };
+    pc::FarPtr at = m.cpu.alloc(64);
+    ASSERT_FALSE(at.is_null());
+    const std::vector<uint8_t> sound = {0xB8, 0x34, 0x12, 0xA3, 0x20, 0x00, 0xCB};  // mov [0x20], 0x1234; retf
+    for (const Case& c : cases) {
+        size_t logged = m.log.lines().size();
+        std::fill_n(pc::host_ptr(at), 64, uint8_t(0));
+        std::copy(c.code.begin(), c.code.end(), pc::host_ptr(at));
+        EXPECT_FALSE(m.cpu.far_call(at, 1'000'000)) << c.what;
+        ASSERT_EQ(m.log.lines().size(), logged + 1) << c.what;
+        EXPECT_EQ(m.log.lines().back(), "driver call failed") << c.what;
+        EXPECT_TRUE(m.interrupts()) << c.what;
+        std::copy(sound.begin(), sound.end(), pc::host_ptr(at));
+        EXPECT_TRUE(m.cpu.far_call(at)) << "after " << c.what;
+        EXPECT_EQ(pc::peekw(at + 0x20), 0x1234) << "after " << c.what;
+    }
+    m.cpu.free(at);
+}
+
 // The capture gadget refused at start answers with its own alert, not with
 // the one of a digitizer that is asked and does not answer.
 class RefusedCapture : public testsupport::MainScreenBoxesTest<> {
@@ -389,6 +433,50 @@ TEST(DriverCpu, InterruptWindowsFollowTheDriversInterruptFlag) {
         EXPECT_TRUE(m.cpu.far_call(at)) << k.what;
         EXPECT_EQ(counter.windows, k.windows) << k.what;
         EXPECT_TRUE(m.interrupts()) << k.what << ": the program's flag is as it was";
+        m.cpu.free(at);
+    }
+}
+
+// Every form of IN and OUT a driver may use reaches the machine's bus, one
+// access a byte, and reads what the machine answers: no port of the host's
+// is ever touched. The machine's sequencer holds its map mask at 0x0F and
+// no device answers port 0x80, which reads 0xFF.
+TEST(DriverCpu, EveryPortAccessGoesToTheMachinesBus) {
+    struct Counter : pc::Frontend {
+        int windows = 0;
+        void on_window(pc::Machine&) override { ++windows; }
+    } counter;
+    WindowedMachine w(&counter);
+    pc::Machine& m = w.m;
+    pc::outp(0x3C4, 0x02);
+    pc::outp(0x3C5, 0x0F);
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> code;  // leaves what it read at [0x40]
+        int accesses;
+        uint32_t read;
+    };
+    // ba 80 00: mov dx, 0x80; bf 40 00: mov di, 0x40; b9 nn 00: mov cx, n; a2/a3 40 00: mov [0x40], al/ax
+    const Case cases[] = {
+        {"in al, imm", {0xE4, 0x80, 0xA2, 0x40, 0x00, 0xCB}, 1, 0xFF},
+        {"in ax, dx", {0xBA, 0x80, 0x00, 0xED, 0xA3, 0x40, 0x00, 0xCB}, 2, 0xFFFF},
+        {"in eax, dx", {0xBA, 0x80, 0x00, 0x66, 0xED, 0x66, 0xA3, 0x40, 0x00, 0xCB}, 4, 0xFFFFFFFF},
+        {"in al, dx on the sequencer", {0xBA, 0xC5, 0x03, 0xEC, 0xA2, 0x40, 0x00, 0xCB}, 1, 0x0F},
+        {"out imm, al", {0xE6, 0x80, 0xCB}, 1, 0},
+        {"out dx, ax", {0xBA, 0x80, 0x00, 0xEF, 0xCB}, 2, 0},
+        {"rep insb", {0xBA, 0x80, 0x00, 0xBF, 0x40, 0x00, 0xB9, 0x03, 0x00, 0xF3, 0x6C, 0xCB}, 3, 0xFFFFFF},
+        {"rep insw", {0xBA, 0x80, 0x00, 0xBF, 0x40, 0x00, 0xB9, 0x02, 0x00, 0xF3, 0x6D, 0xCB}, 4, 0xFFFFFFFF},
+        {"rep outsw", {0xBA, 0x80, 0x00, 0xBE, 0x40, 0x00, 0xB9, 0x02, 0x00, 0xF3, 0x6F, 0xCB}, 4, 0},
+    };
+    for (const Case& c : cases) {
+        pc::FarPtr at = m.cpu.alloc(128);
+        std::fill_n(pc::host_ptr(at), 128, uint8_t(0));
+        std::copy(c.code.begin(), c.code.end(), pc::host_ptr(at));
+        counter.windows = 0;
+        ASSERT_TRUE(m.cpu.far_call(at)) << c.what;
+        EXPECT_EQ(counter.windows, c.accesses) << c.what;
+        uint32_t got = pc::peekw(at + 0x40) | uint32_t(pc::peekw(at + 0x42)) << 16;
+        EXPECT_EQ(got, c.read) << c.what;
         m.cpu.free(at);
     }
 }

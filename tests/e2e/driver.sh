@@ -59,4 +59,44 @@ grep -qx 'open C:\\K_CARD.DRV read ok' "$log" || fail "the driver file was not r
 if grep -q '^alert' "$log"; then fail "an alert with the driver in place: $(grep '^alert' "$log")"; fi
 grep -q '^driver call failed' "$log" && fail "a call into the shipped driver failed"
 
+# Driver files that no card's driver could be: a far jump and a far call
+# with a register operand (encodings the processor refuses), and a loop that
+# rewrites its own next instruction. Each call fails and is logged; the grab
+# gets "No video signal."; the program leaves the capture screen and ends
+# as ever.
+hostile() {  # NAME BYTES...: a 256-byte driver file beginning with the bytes
+  local d="$tmp/hostile-$1"
+  shift
+  mkdir -p "$d"
+  cp "$title" "$d/STPXT.PIC"
+  { printf "$(printf '\\x%s' "$@")"; head -c $((256 - $#)) /dev/zero; } >"$d/K_CARD.DRV"
+}
+hostile far-jump ff e8
+hostile far-call ff d8
+hostile rewriting 2e c6 06 06 00 90 90 eb f7
+refused="wait 10
+$capture
+wait 10
+move 236 178
+click 236 21
+wait 6
+shot refused.png
+click 162 30
+wait 6
+move 294 178
+click 294 21
+wait 6
+click 280 90
+wait 4
+click 191 124
+wait 10"
+for name in far-jump far-call rewriting; do
+  run "run-$name" "$tmp/hostile-$name" "$refused"
+  log="$tmp/run-$name/log"
+  [ "$rc" -eq 0 ] || fail "$name: status $rc, not 0: $(head -c 300 "$tmp/run-$name/err")"
+  [ "$(grep -c '^driver call failed$' "$log")" -eq 3 ] || fail "$name: not three failed calls (two to set up, one grab)"
+  [ "$(grep '^alert' "$log")" = "alert 5" ] || fail "$name: not the no-signal alert alone: $(grep '^alert' "$log")"
+  [ "$(tail -n 1 "$log")" = "exit 0" ] || fail "$name: the program did not end as ever"
+done
+
 [ "$failures" -eq 0 ]
