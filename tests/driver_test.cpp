@@ -260,6 +260,40 @@ TEST_F(DriverTest, ConversionTakesEveryOtherRowFromTheMiddleAndFivePixelsOfEight
     }
 }
 
+// A driver that claims a picture and rewrites, as it grabs, one word of its
+// image: the picture's depth or the mode's width or height. What the buffer
+// sized at set-up cannot hold, or the display cannot take, is no picture.
+TEST_F(DriverTest, PictureGeometryTheBufferCannotHoldIsAFailedGrab) {
+    constexpr uint16_t kMode1 = kModeTable + kModeSize * kDriverMode;
+    struct Case {
+        const char* what;
+        uint16_t offset, value;
+        int result;
+    };
+    for (Case c : {Case{"depth 3", kDepth, 3, 0}, Case{"depth 0", kDepth, 0, 23}, Case{"depth 4", kDepth, 4, 23},
+                   Case{"depth 40", kDepth, 40, 23}, Case{"depth 65535", kDepth, 65535, 23},
+                   Case{"height 399", kMode1 + kModeHeight, 399, 23},
+                   Case{"height 401", kMode1 + kModeHeight, 401, 23},
+                   Case{"height 65535", kMode1 + kModeHeight, 65535, 23},
+                   Case{"width 504", kMode1 + kModeWidth, 504, 23},
+                   Case{"width 4096", kMode1 + kModeWidth, 4096, 23}}) {
+        std::vector<uint8_t> image = shipped_image();
+        // cmp word [50], 2; jne to the retf; or word [62], 2; mov word [offset], value; retf
+        const std::vector<uint8_t> code = {0x83, 0x3E, 0x32, 0x00, 0x02, 0x75, 0x10, 0x83, 0x0E, 0x3E, 0x00, 0x02,
+                                           0xC7, 0x06, uint8_t(c.offset), uint8_t(c.offset >> 8), uint8_t(c.value),
+                                           uint8_t(c.value >> 8), 0x90, 0x90, 0x90, 0x90, 0x90, 0xCB};
+        std::copy(code.begin(), code.end(), image.begin());
+        write_driver(image);
+        driver_state_init();
+        ASSERT_EQ(load_driver(), 1) << c.what;
+        ASSERT_EQ(driver_setup(kDriverMode), 0) << c.what;
+        ASSERT_EQ(driver_alloc_buffer(), 1) << c.what;
+        EXPECT_EQ(driver_grab(), c.result) << c.what;
+        if (c.result == 0) driver_read_planes(kPage);
+        driver_free_buffer();
+    }
+}
+
 class DriverWithoutCard : public DriverTest {
 protected:
     DriverWithoutCard() : DriverTest(config(65536, "none")) {}

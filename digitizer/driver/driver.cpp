@@ -9,6 +9,7 @@ pc::FarPtr driverImage;
 uint32_t driverLength = 0;
 pc::FarPtr driverBufferRaw;
 pc::FarPtr driverBuffer;
+uint32_t driverBufferBytes = 0;
 uint16_t driverWidth = 0, driverHeight = 0, driverDepth = 0;
 
 namespace {
@@ -30,6 +31,23 @@ uint32_t plane_bytes() {
     return ((w + 7) / 8 * h + 15) / 16 * 16;
 }
 
+// The planes the display page can take from a grab.
+constexpr uint16_t kMostPlanes = 3;
+constexpr uint32_t kRowsShown = 200, kBytesTakenARow = 64;
+constexpr uint64_t kConventionalBytes = 0xA0000;
+
+// Whether converting a picture of this geometry reads only the buffer: the
+// width, height and depth come from the driver's image, which the driver
+// may have rewritten since the buffer was sized.
+bool picture_fits(uint32_t width, uint32_t height, uint32_t depth) {
+    if (depth < 1 || depth > kMostPlanes || height < 400) return false;
+    uint64_t r = width / 8, s = r * (height - 400);
+    if (r < kBytesTakenARow) return false;
+    uint64_t plane = kRowsShown * (kBytesTakenARow + r) + s;
+    uint64_t last = s / 2 + (depth - 1) * plane + (kRowsShown - 1) * (kBytesTakenARow + r) + kBytesTakenARow;
+    return last <= driverBufferBytes;
+}
+
 void call_driver(uint16_t command) {
     set_image_word(kCommand, command);
     pc::far_call(driverImage);
@@ -41,6 +59,7 @@ void driver_state_init() {
     driverImage = pc::FarPtr{};
     driverLength = 0;
     driverBufferRaw = driverBuffer = pc::FarPtr{};
+    driverBufferBytes = 0;
     driverWidth = driverHeight = driverDepth = 0;
 }
 
@@ -89,11 +108,14 @@ int driver_setup(uint16_t mode) {
 }
 
 int driver_alloc_buffer() {
-    uint32_t size = mode_word(kModePlanes) * plane_bytes();
+    // The driver's table may ask for more than 32 bits can count: no memory.
+    uint64_t size = uint64_t(mode_word(kModePlanes)) * plane_bytes();
+    if (size == 0 || size > kConventionalBytes) return 0;
     // Room for the move up to a boundary, so the buffer stays inside its block.
-    pc::FarPtr raw = pc::conv_alloc(size + 15);
+    pc::FarPtr raw = pc::conv_alloc(uint32_t(size) + 15);
     if (raw.is_null()) return 0;
     driverBufferRaw = raw;
+    driverBufferBytes = uint32_t(size);
     driverBuffer = paragraph_up(raw);
     set_image_word(kBuffer, driverBuffer.off);
     set_image_word(uint16_t(kBuffer + 2), driverBuffer.seg);
@@ -125,13 +147,18 @@ int driver_grab() {
     // A call that never came back has given no picture, whatever the flags say.
     if (!pc::far_call(driverImage)) return 23;
     if (!(image_word(kFlags) & kFlagTaken)) return 23;
-    driverWidth = mode_word(kModeWidth);
-    driverHeight = mode_word(kModeHeight);
-    driverDepth = image_word(kDepth);
+    // A picture the buffer cannot hold, or deeper than the display takes,
+    // is no picture.
+    uint16_t width = mode_word(kModeWidth), height = mode_word(kModeHeight), depth = image_word(kDepth);
+    if (driverBuffer.is_null() || !picture_fits(width, height, depth)) return 23;
+    driverWidth = width;
+    driverHeight = height;
+    driverDepth = depth;
     return 0;
 }
 
 void driver_free_buffer() {
     pc::conv_free(driverBufferRaw);
     driverBufferRaw = driverBuffer = pc::FarPtr{};
+    driverBufferBytes = 0;
 }

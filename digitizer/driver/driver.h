@@ -48,6 +48,7 @@ extern pc::FarPtr driverImage;
 extern uint32_t driverLength;
 extern pc::FarPtr driverBufferRaw;
 extern pc::FarPtr driverBuffer;
+extern uint32_t driverBufferBytes;  // what the buffer holds from driverBuffer on
 // The picture's geometry as the last good grab left it.
 extern uint16_t driverWidth, driverHeight, driverDepth;
 
