@@ -55,6 +55,25 @@ bool is_privileged_0f(uint8_t b) {
     }
 }
 
+// The prefixes of an instruction that matter to the ones run here.
+struct Prefixes {
+    bool wide = false, address32 = false, repeat = false;
+    int seg = R_DS_INDEX;
+    void take(uint8_t b) {
+        switch (b) {
+            case 0x66: wide = true; break;
+            case 0x67: address32 = true; break;
+            case 0xF2: case 0xF3: repeat = true; break;
+            case 0x26: seg = R_ES_INDEX; break;
+            case 0x2E: seg = R_CS_INDEX; break;
+            case 0x36: seg = R_SS_INDEX; break;
+            case 0x3E: seg = R_DS_INDEX; break;
+            case 0x64: seg = R_FS_INDEX; break;
+            case 0x65: seg = R_GS_INDEX; break;
+        }
+    }
+};
+
 }  // namespace
 
 struct Cpu::Engine {
@@ -170,7 +189,7 @@ struct Cpu::Engine {
         }
         Prefixes p;
         uint8_t b = e.byte_at(at);
-        for (int i = 0; i < 4 && is_prefix(b); ++i) {
+        for (int i = 0; i < 14 && is_prefix(b); ++i) {
             p.take(b);
             b = e.byte_at(++at);
         }
@@ -178,28 +197,25 @@ struct Cpu::Engine {
             e.port_string(b == 0x6D, p, at + 1 - (r.R_CS_BASE + r.R_EIP));
             return 1;  // the run goes on after the instruction
         }
-        bool privileged = b == 0xF4 || (b == 0x0F && is_privileged_0f(e.byte_at(at + 1)));
-        if (privileged) e.failed = true;
-        return privileged;
+        bool refused = b == 0xF4 || (b == 0x0F && is_privileged_0f(e.byte_at(at + 1))) ||
+                       e.would_trap_the_host(b, p, at + 1);
+        if (refused) e.failed = true;
+        return refused;
     }
 
-    struct Prefixes {
-        bool wide = false, address32 = false, repeat = false;
-        int seg = R_DS_INDEX;
-        void take(uint8_t b) {
-            switch (b) {
-                case 0x66: wide = true; break;
-                case 0x67: address32 = true; break;
-                case 0xF2: case 0xF3: repeat = true; break;
-                case 0x26: seg = R_ES_INDEX; break;
-                case 0x2E: seg = R_CS_INDEX; break;
-                case 0x36: seg = R_SS_INDEX; break;
-                case 0x3E: seg = R_DS_INDEX; break;
-                case 0x64: seg = R_FS_INDEX; break;
-                case 0x65: seg = R_GS_INDEX; break;
-            }
-        }
-    };
+    // The library divides with the host's own instructions, which trap
+    // where the processor would raise its divide error: AAM by zero, and a
+    // signed division of the most negative word or doubleword dividend by
+    // -1. Every divisor leaves that dividend's quotient out of range, so the
+    // processor raises the error whatever it is divided by: the call ends
+    // here, as the divide error would end it.
+    bool would_trap_the_host(uint8_t op, const Prefixes& p, uint32_t at) {
+        if (op == 0xD4) return byte_at(at) == 0;
+        if (op != 0xF7 || ((byte_at(at) >> 3) & 7) != 7) return false;  // not IDIV
+        const x86emu_regs_t& r = emu->x86;
+        return p.wide ? r.R_EDX == 0x80000000u && r.R_EAX == 0 : r.R_DX == 0x8000 && r.R_AX == 0;
+    }
+
 
     // INSW, INSD, OUTSW and OUTSD, with or without REP. The library steps
     // SI or DI by one byte whatever the size, so a driver reading a line of

@@ -40,7 +40,10 @@ public:
     // faulted, let its stack leave its segment or left the machine (a
     // software interrupt, an instruction the processor refuses or a driver
     // may not run).
-    bool far_call(FarPtr entry, uint64_t budget = kCallBudget);
+    bool far_call(FarPtr entry, uint64_t budget);
+    bool far_call(FarPtr entry) { return far_call(entry, budget_); }
+    // The budget of a call made without one (a fuzzing run keeps it small).
+    void set_call_budget(uint64_t instructions) { budget_ = instructions; }
 
     // A block of conventional memory, or a null pointer when none is free
     // or the far heap's budget does not stretch to it.
@@ -52,6 +55,7 @@ private:
     Machine& m_;
     std::unique_ptr<Engine> engine_;
     std::map<uint32_t, uint32_t> blocks_;  // linear start -> size
+    uint64_t budget_ = kCallBudget;
 };
 
 }  // namespace pc

@@ -15,6 +15,7 @@ public:
     void add(const std::string& line);
     const std::vector<std::string>& lines() const { return lines_; }
     bool contains(const std::string& line) const;
+    void clear() { lines_.clear(); }  // forget what was logged (long runs that keep one machine)
 
     static std::string quote(const std::string& text);  // "..." with \n, \r, \t, \", \\ and \xNN
 
