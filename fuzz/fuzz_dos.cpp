@@ -2,10 +2,15 @@
 // opened, written, read, removed and renamed, directories made, entered,
 // removed and searched. Whatever the names, nothing outside the drive's
 // folder is read, listed, made or changed: beside the drive lies a folder
-// with a secret file, and the drive holds links that lead to both.
+// with a secret file, and the drive holds links that lead to both. What
+// lies outside is known by what no call here can give a file of its own:
+// a date in 1985 and a size of several megabytes.
 //
 // Input: records of one operation byte, then zero-terminated names.
+#include <utime.h>
+
 #include <cstring>
+#include <ctime>
 #include <string>
 
 #include "fuzz_machine.h"
@@ -15,6 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr char kSecret[] = "SECRET-OUTSIDE-THE-DRIVE";
+constexpr uintmax_t kSecretSize = 7'777'777;
+constexpr uint16_t kYear1985 = (1985 - 1980) << 9;  // a DOS date's year bits
 
 struct Sandbox {
     fs::path root = fuzz::run_folder();
@@ -22,6 +29,15 @@ struct Sandbox {
     Sandbox() {
         fs::create_directories(outside);
         std::ofstream(outside / "SECRET.TXT") << kSecret;
+        fs::resize_file(outside / "SECRET.TXT", kSecretSize);
+        struct tm when = {};
+        when.tm_year = 85;  // 1 June 1985, noon
+        when.tm_mon = 5;
+        when.tm_mday = 1;
+        when.tm_hour = 12;
+        struct utimbuf times = {mktime(&when), mktime(&when)};
+        utime((outside / "SECRET.TXT").c_str(), &times);
+        utime(outside.c_str(), &times);
     }
     // The drive emptied and set up as every input finds it.
     void reset(const fs::path& drive) {
@@ -44,13 +60,18 @@ struct Sandbox {
             if (e.path().filename() != "SECRET.TXT") return false;
         }
         std::ifstream in(outside / "SECRET.TXT");
-        std::string content((std::istreambuf_iterator<char>(in)), {});
-        return entries == 2 && inside == 1 && content == kSecret;
+        std::string content(sizeof kSecret - 1, '\0');
+        in.read(content.data(), std::streamsize(content.size()));
+        return entries == 2 && inside == 1 && content == kSecret && fs::file_size(outside / "SECRET.TXT") == kSecretSize;
     }
 };
 
-bool shows_secret(const void* p, size_t n) {
-    return n >= sizeof kSecret - 1 && memmem(p, n, kSecret, sizeof kSecret - 1) != nullptr;
+// The file just opened is the one outside.
+bool is_secret(pc::DosFile* f) {
+    long at = pc::dos_ftell(f);
+    bool secret = pc::dos_fseek(f, 0, 2) == 0 && pc::dos_ftell(f) == long(kSecretSize);
+    pc::dos_fseek(f, at, 0);
+    return secret;
 }
 
 struct Reader {
@@ -85,6 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 if (open) pc::dos_fclose(open);
                 std::string n = in.name();
                 open = pc::dos_fopen(n.c_str(), kModes[in.byte() % 8]);
+                if (open && is_secret(open)) __builtin_trap();
                 break;
             }
             case 1:
@@ -94,10 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 }
                 break;
             case 2:
-                if (open) {
-                    size_t got = pc::dos_fread(buf, 1, sizeof buf, open);
-                    if (shows_secret(buf, got)) __builtin_trap();
-                }
+                if (open) pc::dos_fread(buf, 1, sizeof buf, open);
                 break;
             case 3:
                 if (open) pc::dos_fseek(open, long(in.byte()) - 64, in.byte() % 3);
@@ -116,9 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 std::string pattern = in.name();
                 for (int r = pc::dos_findfirst(pattern.c_str(), uint8_t(in.byte()), &f), n = 0; r == 0 && n < 64;
                      r = pc::dos_findnext(&f), ++n)
-                    if (std::strcmp(f.name, "SECRET.TXT") == 0 || std::strcmp(f.name, "OUTSIDE") == 0)
-                        __builtin_trap();
-                if (pc::dos_getcurdir(0, buf) == 0 && std::strstr(buf, "OUTSIDE")) __builtin_trap();
+                    if ((f.wr_date & 0xFE00) == kYear1985 || f.size == kSecretSize) __builtin_trap();
                 break;
             }
         }

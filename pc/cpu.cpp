@@ -21,6 +21,7 @@ constexpr uint32_t kAdapterStart = 0xA0000, kMemoryEnd = 0x100000;
 // The processor runs the call in slices, so the wall clock is looked at
 // between them without slowing every instruction.
 constexpr uint64_t kSlice = 1u << 20;
+constexpr int kMostPrefixes = 14;  // an instruction is at most 15 bytes long
 
 unsigned access_bytes(unsigned type) {
     switch (type & 0xFF) {
@@ -189,9 +190,15 @@ struct Cpu::Engine {
         }
         Prefixes p;
         uint8_t b = e.byte_at(at);
-        for (int i = 0; i < 14 && is_prefix(b); ++i) {
+        for (int i = 0; i < kMostPrefixes && is_prefix(b); ++i) {
             p.take(b);
             b = e.byte_at(++at);
+        }
+        // An instruction longer than the processor takes (15 bytes) is
+        // refused; the library would copy all of it into a buffer of 32.
+        if (is_prefix(b)) {
+            e.failed = true;
+            return 1;
         }
         if (b == 0x6D || b == 0x6F) {
             e.port_string(b == 0x6D, p, at + 1 - (r.R_CS_BASE + r.R_EIP));
