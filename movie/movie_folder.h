@@ -37,8 +37,11 @@ StorageMethod* frame_load(uint8_t planes, const char* number, uint16_t index);
 
 // Writes the sheet, the background and every frame in use into the movie
 // folder. 0, or the picture writer's error number; either way the failure
-// has been shown.
+// has been shown. The files on disk change only when all are written.
 uint16_t movie_save();
+// Whether the last movie_save put every file in place (0 is also the
+// answer of a save that failed with an alert).
+bool movie_saved_whole();
 
 // Free bytes on the drive of the letter (either case), 0 when DOS knows no
 // such drive.

@@ -1,6 +1,9 @@
 // Saving a whole movie into its folder: the sheet, the background, then the
 // frames the sheet uses, in frame-number order. Frames are written with the
-// working palette's frame colours, the background with its own.
+// working palette's frame colours, the background with its own. Every file
+// is written under a temporary name and put in place once all of them are
+// whole, so a save that fails (a full disk, a write refused part-way)
+// leaves the movie that was on disk as it was.
 #include <cstdio>
 
 #include "gfx/blit.h"
@@ -10,6 +13,7 @@
 #include "movie/frame_store.h"
 #include "movie/frame_table.h"
 #include "movie/movie_folder.h"
+#include "movie/save_files.h"
 #include "movie/sheet.h"
 #include "movie/working_palette.h"
 #include "paint/editor_buffers.h"
@@ -32,14 +36,28 @@ uint16_t largest_entry() {
     return largest;
 }
 
-// The picture page written out under `name`; 0 or the writer's error number.
+// Whether the last save put every file in place.
+bool savedWhole = false;
+
+// The picture page written out to become `name`; 0 or the writer's error number.
 uint16_t write_picture_page(const char* name) {
+    char temporary[kWriteNameSize];
+    if (!save_file_temporary(name, temporary, sizeof temporary)) return kAlertSaving;
     pictureHeader.bitmap.planes[0] = framePages[kPicturePage].planes[0];
-    return write_picture(name, &pictureHeader);
+    return write_picture(temporary, &pictureHeader);
 }
 
-// The arrow back, then the alert; returns `result`.
+// The sheet file written to become moviePath + ".xsh".
+bool write_sheet(const char* moviePath) {
+    char name[kWriteNameSize], temporary[kWriteNameSize];
+    int n = std::snprintf(name, sizeof name, "%s.xsh", moviePath);
+    return n > 0 && size_t(n) < sizeof name && save_file_temporary(name, temporary, sizeof temporary) &&
+           sheet_write_file(temporary);
+}
+
+// The temporaries gone, the arrow back, then the alert; returns `result`.
 uint16_t end_with_alert(uint16_t alert, uint16_t result) {
+    save_files_discard();
     busy_pointer_off();
     show_error_alert(alert);
     return result;
@@ -52,9 +70,11 @@ uint16_t movie_save() {
     char name[kWriteNameSize];
     busy_pointer_on();
     uint16_t error = kAlertSaving;
+    savedWhole = false;
+    save_files_begin();
 
     // No movie path (its folder's name did not fit) writes nothing anywhere.
-    if (!s.moviePath[0] || !sheet_write(s.moviePath)) return end_with_alert(error, 0);
+    if (!s.moviePath[0] || !write_sheet(s.moviePath)) return end_with_alert(error, 0);
     if (!room_for_a_frame()) return end_with_alert(kAlertDiskFull, 0);
 
     palette_to_map(1);
@@ -80,6 +100,10 @@ uint16_t movie_save() {
         std::snprintf(name, sizeof name, "%s%u.pic", s.moviePath, unsigned(j));
         if ((error = write_picture_page(name)) != 0) return end_with_alert(error, error);
     }
+    if (!save_files_commit()) return end_with_alert(kAlertSaving, 0);
+    savedWhole = true;
     busy_pointer_off();
     return 0;
 }
+
+bool movie_saved_whole() { return savedWhole; }

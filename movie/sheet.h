@@ -34,6 +34,8 @@ void sheet_clear();
 // reported to the user; a failed write is the caller's to report.
 uint16_t sheet_read(const char* basePath);
 uint16_t sheet_write(const char* basePath);
+// The same sheet file written under a name of its own (a save's temporary).
+uint16_t sheet_write_file(const char* name);
 
 // The writer gives back the uninterpreted header bytes of the last sheet
 // file read; this forgets them (they are written as zeros again).

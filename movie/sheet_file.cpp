@@ -127,6 +127,11 @@ uint16_t sheet_read(const char* basePath) {
 }
 
 uint16_t sheet_write(const char* basePath) {
+    char name[128];
+    return sheet_file_name(name, sizeof name, basePath) ? sheet_write_file(name) : 0;
+}
+
+uint16_t sheet_write_file(const char* name) {
     ExposureSheet& s = exposureSheet;
     if (s.count > kSheetEntries) s.count = kSheetEntries;
 
@@ -138,8 +143,7 @@ uint16_t sheet_write(const char* basePath) {
     put_word(header + kOffCount, s.count);
     put_long(header + kOffSpeed, speedPosition);
 
-    char name[128];
-    pc::DosFile* f = sheet_file_name(name, sizeof name, basePath) ? pc::dos_fopen(name, "wt") : nullptr;
+    pc::DosFile* f = pc::dos_fopen(name, "wt");
     if (!f) return 0;
     bool ok = pc::dos_fwrite(header, 1, kHeaderSize, f) == kHeaderSize;
     for (uint16_t i = 0; ok && i < s.count; ++i) {

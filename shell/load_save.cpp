@@ -29,12 +29,12 @@ void return_to_shown_directory(RequesterState* s) {
 }
 
 // 0 when the folder can neither be made nor entered (the user has been
-// told), else 1 with *go set when saving into it may go ahead.
-int save_folder_ready(RequesterState* s, int* go) {
-    char folder[kRequesterFieldSize + 5];
-    std::snprintf(folder, sizeof folder, "%s.SXM", s->name);
+// told), else 1 with *go set when saving into it may go ahead and *made
+// when the folder is new.
+int save_folder_ready(RequesterState* s, const char* folder, int* go, int* made) {
     *go = 1;
-    if (pc::dos_mkdir(folder) == 0) return 1;
+    *made = pc::dos_mkdir(folder) == 0;
+    if (*made) return 1;
     if (pc::dos_chdir(folder) != 0) {
         s->name[0] = '\0';
         return_to_shown_directory(s);
@@ -66,10 +66,15 @@ void movie_load_save(Gadget* gadget, uint32_t msgClass) {
     }
 
     if (requester_save_mode) {
-        int go;
-        if (!save_folder_ready(s, &go)) return;
+        int go, made;
+        char folder[kRequesterFieldSize + 5];
+        std::snprintf(folder, sizeof folder, "%s.SXM", s->name);
+        if (!save_folder_ready(s, folder, &go, &made)) return;
         if (go) {
             movie_save();
+            // A new folder that could not be filled whole is no movie: it
+            // goes again (the save has removed what it wrote).
+            if (made && !movie_saved_whole()) pc::dos_rmdir(folder);
             list_redraw();
         }
     } else if (exposureSheet.count == 0 || ask_yes_no(mainWindow, kOverwriteQuestionX, kOverwriteQuestionY)) {

@@ -3,13 +3,17 @@
 // up, and whole round trips with frames in expanded and in ordinary memory.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <unistd.h>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -480,26 +484,81 @@ TEST_F(MovieFolder, SavingAgainOverwritesTheFolder) {
     EXPECT_EQ(sheet_entries(), (std::vector<uint16_t>{1, 2, 2, 3, 3}));
 }
 
-TEST_F(MovieFolder, DiskFullStopsTheSaveWhereTheRoomEnds) {
-    struct Case {
-        uint32_t free;
-        bool background;  // written
-    };
-    const Case cases[] = {{24000, true}, {23999, false}};
+// The files of a folder, name by name, byte for byte.
+std::map<std::string, Bytes> folder_files(const fs::path& folder) {
+    std::map<std::string, Bytes> files;
+    for (const auto& e : fs::directory_iterator(folder)) files[e.path().filename().string()] = file_bytes(e.path());
+    return files;
+}
+
+// The disk's room is checked before the background and before each frame;
+// a save stopped by it leaves the folder as it was.
+TEST_F(MovieFolder, DiskFullStopsTheSaveAndLeavesTheFolderAsItWas) {
+    const uint32_t cases[] = {24000, 23999};  // room for the background only; for nothing
     add_frame(1);
     add_frame(2);
     ASSERT_EQ(save(), 0);  // the sheet file is there at its size
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.free);
-        for (const char* f : {"TEST.BKG", "TEST1.PIC", "TEST2.PIC"}) fs::remove(folder() / f);
-        m.dos.set_free_bytes('C', c.free);
+    for (const char* f : {"TEST.BKG", "TEST1.PIC", "TEST2.PIC"}) fs::remove(folder() / f);
+    const auto before = folder_files(folder());
+    for (uint32_t free : cases) {
+        SCOPED_TRACE(free);
+        m.dos.set_free_bytes('C', free);
         mark_log();
         EXPECT_EQ(save(), 0);
+        EXPECT_FALSE(movie_saved_whole());
         EXPECT_EQ(alerts(), (std::vector<std::string>{"alert 6"}));
-        EXPECT_EQ(fs::exists(folder() / "TEST.BKG"), c.background);
-        EXPECT_FALSE(fs::exists(folder() / "TEST1.PIC"));
-        EXPECT_TRUE(fs::exists(folder() / "TEST.XSH"));
+        EXPECT_EQ(folder_files(folder()), before);
     }
+}
+
+// A drive that fills up while a file is written: each file may grow only so
+// far, as on a nearly full disk. Saving a long movie over a short one
+// fails with its alert wherever the write is refused, and every byte of the
+// short movie stays; nothing of the long one is left behind.
+TEST_F(MovieFolder, AWriteRefusedPartWayLeavesTheOldMovieByteForByte) {
+    add_frame(1);
+    set_background();
+    ASSERT_EQ(save(), 0);
+    ASSERT_TRUE(movie_saved_whole());
+    const auto before = folder_files(folder());
+    const size_t picture = before.at("TEST1.PIC").size();
+    for (int i = 0; i < 299; ++i) {
+        exposureSheet.entries[exposureSheet.count++] = 1;
+        ++frameTable[1].useCount;
+    }
+    add_frame(2);
+    struct Case {
+        const char* what;
+        rlim_t most;  // bytes a file may have
+        const char* alert;
+    };
+    const Case cases[] = {
+        {"the sheet cut off", 2048, "alert 7"},  // 301 entries: 2223 bytes
+        {"a picture cut off", rlim_t(picture / 2), "alert 7"},
+    };
+    struct rlimit was;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &was), 0);
+    auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);  // a refused write fails, it does not end us
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        struct rlimit limit = was;
+        limit.rlim_cur = c.most;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+        mark_log();
+        save();
+        setrlimit(RLIMIT_FSIZE, &was);
+        EXPECT_FALSE(movie_saved_whole());
+        EXPECT_EQ(alerts(), (std::vector<std::string>{c.alert}));
+        EXPECT_EQ(folder_files(folder()), before);
+    }
+    std::signal(SIGXFSZ, oldHandler);
+    // With room the long movie replaces the short one whole.
+    ASSERT_EQ(save(), 0);
+    EXPECT_TRUE(movie_saved_whole());
+    EXPECT_EQ(names_in(folder()), (std::set<std::string>{"TEST.XSH", "TEST.BKG", "TEST1.PIC", "TEST2.PIC"}));
+    forget_movie();
+    ASSERT_EQ(load(), 1);
+    EXPECT_EQ(exposureSheet.count, 301);
 }
 
 TEST_F(MovieFolder, SheetThatCannotBeWrittenIsReported) {
