@@ -110,7 +110,7 @@ int driver_setup(uint16_t mode) {
 int driver_alloc_buffer() {
     // The driver's table may ask for more than 32 bits can count: no memory.
     uint64_t size = uint64_t(mode_word(kModePlanes)) * plane_bytes();
-    if (size == 0 || size > kConventionalBytes) return 0;
+    if (size > kConventionalBytes) return 0;
     // Room for the move up to a boundary, so the buffer stays inside its block.
     pc::FarPtr raw = pc::conv_alloc(uint32_t(size) + 15);
     if (raw.is_null()) return 0;
