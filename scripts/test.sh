@@ -11,3 +11,13 @@ ctest --output-on-failure -j "$(nproc)"
 for seed in 1 2 3; do
   tests/stopmo_tests --gtest_shuffle --gtest_random_seed="$seed" --gtest_brief=1
 done
+
+# The fuzzing targets: built with clang and the sanitizers in a folder of
+# their own, each run once over every input of its seed corpus (no new
+# inputs), so an input that once found a fault fails the run if it comes back.
+cd ..
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTOPMO_FUZZ=ON \
+  -DSTOPMO_TESTS=OFF -DSTOPMO_BENCH=OFF >/dev/null
+cmake --build build-fuzz -j "$(nproc)" --target fuzz
+cd build-fuzz
+ctest --output-on-failure -j "$(nproc)" -R '^fuzz\.'
