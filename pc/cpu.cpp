@@ -316,7 +316,7 @@ bool Cpu::far_call(FarPtr entry, uint64_t budget) {
     e.start(entry, sp, interrupts);
     auto deadline = std::chrono::steady_clock::now() + kCallTime;
     const uint64_t start = e.emu->x86.R_TSC;
-    bool timed_out = false;
+    bool timed_out = false, sliced = false;
     for (;;) {
         uint64_t done = e.emu->x86.R_TSC - start;
         if (done >= budget) break;
@@ -324,11 +324,24 @@ bool Cpu::far_call(FarPtr entry, uint64_t budget) {
             timed_out = true;
             break;
         }
+        if (std::exchange(sliced, false)) {
+            // Between slices the machine's interrupts come in, as they would
+            // at any instruction while the driver allows them: the window
+            // answers (closing it ends the run) and the mouse moves.
+            e.follow_interrupt_flag();
+            try {
+                m_.interrupt_window();
+            } catch (...) {
+                m_.set_interrupts(interrupts);
+                throw;
+            }
+        }
         // The bound is on the processor's own instruction counter.
         e.emu->max_instr = e.emu->x86.R_TSC + std::min(budget - done, kSlice);
         unsigned why = x86emu_run(e.emu, X86EMU_RUN_MAX_INSTR);
         if (std::exchange(e.resume, false) && !e.failed && !e.thrown) continue;
         if (e.returned || e.failed || e.thrown || !(why & X86EMU_RUN_MAX_INSTR)) break;
+        sliced = true;
     }
     // Whatever the driver left its flag at, the program goes on as it called.
     m_.set_interrupts(interrupts);

@@ -517,20 +517,31 @@ TEST(DriverCpu, EveryPortAccessGoesToTheMachinesBus) {
 
 // The front-end ending the run at an interrupt window inside a driver's
 // call: the end reaches the caller, as from any other port access.
+// The front-end ending the run (the window closed) inside a driver's call:
+// at a port access, and in a driver that loops without touching a port,
+// between the slices the processor runs. The end reaches the caller, and
+// the program's interrupt flag is as it was.
 TEST(DriverCpu, ARunEndedInsideACallEndsTheCaller) {
     struct Ender : pc::Frontend {
         void on_window(pc::Machine&) override { throw pc::Halt{5}; }
     } ender;
-    WindowedMachine w(&ender);
-    pc::Machine& m = w.m;
-    pc::FarPtr at = m.cpu.alloc(16);
-    const uint8_t code[] = {0xE4, 0x61, 0xCB};  // in al, 0x61; retf
-    std::copy(std::begin(code), std::end(code), pc::host_ptr(at));
-    try {
-        m.cpu.far_call(at);
-        ADD_FAILURE() << "the call went on";
-    } catch (const pc::Halt& h) {
-        EXPECT_EQ(h.code, 5);
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> code;
+    };
+    for (const Case& c : {Case{"at a port", {0xE4, 0x61, 0xCB}},  // in al, 0x61; retf
+                          Case{"in a loop", {0xEB, 0xFE}}}) {     // jmp to itself
+        WindowedMachine w(&ender);
+        pc::Machine& m = w.m;
+        pc::FarPtr at = m.cpu.alloc(16);
+        std::copy(c.code.begin(), c.code.end(), pc::host_ptr(at));
+        try {
+            m.cpu.far_call(at);
+            ADD_FAILURE() << c.what << ": the call went on";
+        } catch (const pc::Halt& h) {
+            EXPECT_EQ(h.code, 5) << c.what;
+        }
+        EXPECT_TRUE(m.interrupts()) << c.what;
     }
 }
 

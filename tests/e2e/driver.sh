@@ -90,13 +90,29 @@ click 280 90
 wait 4
 click 191 124
 wait 10"
+refused_as_ever() {  # WHAT DIR: the run in DIR went as above
+  local log="$2/log"
+  [ "$rc" -eq 0 ] || fail "$1: status $rc, not 0: $(head -c 300 "$2/err")"
+  [ "$(grep -c '^driver call failed$' "$log")" -eq 3 ] || fail "$1: not three failed calls (two to set up, one grab)"
+  [ "$(grep '^alert' "$log")" = "alert 5" ] || fail "$1: not the no-signal alert alone: $(grep '^alert' "$log")"
+  [ "$(tail -n 1 "$log")" = "exit 0" ] || fail "$1: the program did not end as ever"
+}
 for name in far-jump far-call rewriting; do
   run "run-$name" "$tmp/hostile-$name" "$refused"
-  log="$tmp/run-$name/log"
-  [ "$rc" -eq 0 ] || fail "$name: status $rc, not 0: $(head -c 300 "$tmp/run-$name/err")"
-  [ "$(grep -c '^driver call failed$' "$log")" -eq 3 ] || fail "$name: not three failed calls (two to set up, one grab)"
-  [ "$(grep '^alert' "$log")" = "alert 5" ] || fail "$name: not the no-signal alert alone: $(grep '^alert' "$log")"
-  [ "$(tail -n 1 "$log")" = "exit 0" ] || fail "$name: the program did not end as ever"
+  refused_as_ever "$name" "$tmp/run-$name"
 done
+# The same in a window, on the real clock, where the program must go on
+# answering too.
+if command -v xvfb-run >/dev/null; then
+  for name in far-jump far-call rewriting; do
+    d="$tmp/window-$name"
+    mkdir -p "$d"
+    printf '%s\n' "$refused" >"$d/script.txt"
+    (cd "$d" && SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a "$prog" --drive "C=$tmp/hostile-$name" \
+      --camera "$tmp/ramp.png" --script script.txt --log log >out 2>err </dev/null)
+    rc=$?
+    refused_as_ever "$name in a window" "$d"
+  done
+fi
 
 [ "$failures" -eq 0 ]
