@@ -9,7 +9,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static fuzz::Machine machine;
     machine.m.log.clear();
-    static const bool ready = (machine.m.cpu.set_call_budget(5'000), true);
+    static const bool ready = (machine.m.cpu.set_call_budget(1'000), true);
     (void)ready;
     fuzz::write_file(machine.drive / "K_CARD.DRV", data, size);
     driver_state_init();
