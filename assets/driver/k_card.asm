@@ -13,8 +13,14 @@
 ; twice. Plane 0 holds bit 3 of each sample, plane 1 bit 2, plane 2 bit 1.
 ; Setting A is the level, setting B the reference (12 the usual one); C and D
 ; are carried.
+;
+; The read-out wants a 386: a line comes in with one string of doubleword
+; reads (the bus splits each into the card's four data ports in turn), and
+; the planes are built through tables, ten samples at a time, with FS and GS
+; holding the second and third plane.
 
 bits 16
+cpu 386
 org 0
 
 start:          jmp near entry
@@ -56,7 +62,7 @@ parity:         db 0
 last_tick:      dw 0
 narrow_timing:  db 0x32, 0x28, 0x28, 0x11, 0x23, 0x00, 0x22, 0x23, 0x00, 0x07, 0x00, 0x00, 0x00, 0x00
 probe_ports:    dw 0x200, 0x210, 0x300, 0x310
-samples:        times 320 db 0  ; one line of the card, a sample a byte
+line:           times 160 db 0  ; one line of the card, two samples a byte, high nibble first
 
 CARD_INDEX      equ 0
 CARD_VALUE      equ 1
@@ -155,22 +161,29 @@ write_timing:   mov dx, [port]
 
 ; Reads the status while bit bl is set (bh = 1) or clear (bh = 0).
 ; CF when the budget ran out; al = the last status read.
-wait_while:     mov dx, [port]
-.loop:          cmp word [budget], 0
-                je .out
-                dec word [budget]
+wait_while:     push cx
+                mov dx, [port]
+                mov cx, [budget]
+                test bh, bh
+                jz .while_clear
+.while_set:     jcxz .out
+                dec cx
                 in al, dx
                 test al, bl
-                jz .clear
-                test bh, bh
-                jnz .loop
+                jnz .while_set
+                jmp .done
+.while_clear:   jcxz .out
+                dec cx
+                in al, dx
+                test al, bl
+                jz .while_clear
+.done:          mov [budget], cx
+                pop cx
                 clc
                 ret
-.clear:         test bh, bh
-                jz .loop
-                clc
-                ret
-.out:           stc
+.out:           mov [budget], cx
+                pop cx
+                stc
                 ret
 
 wait_rising:    mov bh, 1
@@ -378,21 +391,15 @@ read_out:       mov byte [control], 0x0C
                 out dx, al
                 ret
 
-; One line of the card into samples, then its line end.
+; One line of the card into line, then its line end.
 read_line:      push es
                 push ds
                 pop es
-                mov di, samples
+                mov di, line
                 mov dx, [port]
                 add dx, CARD_DATA
                 mov cx, 40
-.group:         in ax, dx
-                call unpack2
-                add dx, 2
-                in ax, dx
-                sub dx, 2
-                call unpack2
-                loop .group
+                rep insd                ; 40 groups of four bytes: ports 8, 9, 10, 11
                 in al, dx
                 add dx, 2
                 in al, dx
@@ -403,25 +410,46 @@ read_line:      push es
                 pop es
                 ret
 
-unpack2:        push ax
-                call unpack1
-                pop ax
-                mov al, ah
-unpack1:        mov ah, al
-                shr al, 4
-                stosb
-                mov al, ah
-                and al, 15
-                stosb
-                ret
-
-%macro PUT 1
-                lodsb
-                and al, dl
-                neg al
-                sbb al, al
-                and al, %1
-                or ah, al
+; Ten samples (five bytes of line at si) into two bytes of each of the
+; planes wanted, in rows 2bx and 2bx + 1: es, fs and gs hold the planes, di
+; the offset of the row; ebx's upper bits are clear. The tables give, for a
+; byte of the line, the bits its two samples set in each plane's byte:
+; first plane in the lowest byte.
+%macro BLOCKS 1                 ; planes wanted
+%%block:        mov bl, [si]
+                mov eax, [sample_bits_0 + ebx * 4]
+                mov bl, [si + 1]
+                or eax, [sample_bits_1 + ebx * 4]
+                mov bl, [si + 2]
+                or eax, [sample_bits_2a + ebx * 4]
+                mov edx, [sample_bits_2b + ebx * 4]
+                mov bl, [si + 3]
+                or edx, [sample_bits_3 + ebx * 4]
+                mov bl, [si + 4]
+                or edx, [sample_bits_4 + ebx * 4]
+                add si, 5
+                mov [es:di], al
+                mov [es:di + 64], al
+                mov [es:di + 1], dl
+                mov [es:di + 65], dl
+%if %1 >= 2
+                mov [fs:di], ah
+                mov [fs:di + 64], ah
+                mov [fs:di + 1], dh
+                mov [fs:di + 65], dh
+%endif
+%if %1 >= 3
+                shr eax, 16
+                shr edx, 16
+                mov [gs:di], al
+                mov [gs:di + 64], al
+                mov [gs:di + 1], dl
+                mov [gs:di + 65], dl
+%endif
+                add di, 2
+                dec cx
+                jnz near %%block
+                jmp .out
 %endmacro
 
 ; Line bx of the picture into rows 2bx and 2bx + 1 of each plane wanted.
@@ -439,33 +467,47 @@ store_line:     push es
                 mov cx, ax
 .planes:        mov ax, [buffer + 2]
                 mov es, ax
+                add ax, [plane_paras]
+                mov fs, ax
+                add ax, [plane_paras]
+                mov gs, ax
                 mov di, bx
                 shl di, 7
                 add di, [buffer]
-                mov dl, 8
-.plane:         jcxz .out
-                push cx
-                push di
-                mov si, samples
-                mov cx, 64
-.byte:          xor ah, ah
-                PUT 0xC0
-                PUT 0x20
-                PUT 0x18
-                PUT 0x04
-                PUT 0x03
-                mov al, ah
-                mov [es:di + 64], al
-                stosb
-                loop .byte
-                pop di
-                pop cx
-                mov ax, es
-                add ax, [plane_paras]
-                mov es, ax
-                shr dl, 1
-                dec cx
-                jmp .plane
+                mov si, line
+                xor ebx, ebx
+                mov ax, cx
+                mov cx, 32
+                cmp ax, 1
+                je .one
+                cmp ax, 2
+                je .two
+                cmp ax, 0
+                je .out
+                BLOCKS 3
+.one:           BLOCKS 1
+.two:           BLOCKS 2
 .out:           pop bx
                 pop es
                 ret
+
+; sample_bits_N: for each byte value, the bits its high and low samples set
+; in the three planes' bytes (masks of the pixels each sample fills).
+%macro SAMPLE_BITS 2            ; high sample's pixels, low sample's pixels
+%assign v 0
+%rep 256
+%assign hi v >> 4
+%assign lo v & 15
+                db ((hi >> 3) & 1) * %1 | ((lo >> 3) & 1) * %2
+                db ((hi >> 2) & 1) * %1 | ((lo >> 2) & 1) * %2
+                db ((hi >> 1) & 1) * %1 | ((lo >> 1) & 1) * %2
+                db 0
+%assign v v + 1
+%endrep
+%endmacro
+sample_bits_0:  SAMPLE_BITS 0xC0, 0x20  ; samples 1 and 2 of the first five
+sample_bits_1:  SAMPLE_BITS 0x18, 0x04  ; 3 and 4
+sample_bits_2a: SAMPLE_BITS 0x03, 0x00  ; 5
+sample_bits_2b: SAMPLE_BITS 0x00, 0xC0  ; 1 of the second five
+sample_bits_3:  SAMPLE_BITS 0x20, 0x18  ; 2 and 3
+sample_bits_4:  SAMPLE_BITS 0x04, 0x03  ; 4 and 5
