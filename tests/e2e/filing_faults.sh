@@ -136,7 +136,9 @@ $bye"
   d="$tmp/$name-chars"
   [ "$rc" -eq 0 ] || fail "$name chars: status $rc, not 0: $(head -c 300 "$d/err")"
   [ "$(grep -cx 'beep 220 250' "$d/log")" -eq 9 ] || fail "$name chars: $(grep -cx 'beep 220 250' "$d/log") beeps, not 9"
-  grep -q 'open C:\\PICS\\X.SXM\\X.XSH write ok' "$d/log" || fail "$name chars: X was not saved in PICS"
+  # The sheet is written under its temporary name, then put in place.
+  grep -q 'open C:\\PICS\\X.SXM\\X.$XS write ok' "$d/log" && [ -f "$drive/PICS/X.SXM/X.XSH" ] ||
+    fail "$name chars: X was not saved in PICS"
   [ "$(find "$drive" -iname '*.SXM' | sed "s|$drive/||")" = "PICS/X.SXM" ] || fail "$name chars: other movies were made"
 
   # Each of the six lines is picked by the top and the bottom row of its text.
