@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake pkg-config git
   libsdl2-dev libpng-dev
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libavdevice-dev
-  libx86emu-dev nasm clang libimagequant-dev
+  libx86emu-dev nasm clang libclang-rt-dev libimagequant-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   netpbm xvfb xauth x11-apps xfonts-base
   ffmpeg
