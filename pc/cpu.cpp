@@ -188,11 +188,15 @@ struct Cpu::Engine {
             e.failed = true;
             return 1;
         }
+        // The instruction's bytes as the processor fetches them: the offset
+        // wraps round the end of the code segment.
+        auto fetch = [&](unsigned k) { return e.byte_at(r.R_CS_BASE + uint16_t(r.R_EIP + k)); };
         Prefixes p;
-        uint8_t b = e.byte_at(at);
+        unsigned length = 0;
+        uint8_t b = fetch(length);
         for (int i = 0; i < kMostPrefixes && is_prefix(b); ++i) {
             p.take(b);
-            b = e.byte_at(++at);
+            b = fetch(++length);
         }
         // An instruction longer than the processor takes (15 bytes) is
         // refused; the library would copy all of it into a buffer of 32.
@@ -201,11 +205,11 @@ struct Cpu::Engine {
             return 1;
         }
         if (b == 0x6D || b == 0x6F) {
-            e.port_string(b == 0x6D, p, at + 1 - (r.R_CS_BASE + r.R_EIP));
+            e.port_string(b == 0x6D, p, length + 1);
             return 1;  // the run goes on after the instruction
         }
-        bool refused = b == 0xF4 || (b == 0x0F && is_privileged_0f(e.byte_at(at + 1))) ||
-                       e.would_trap_the_host(b, p, at + 1);
+        uint8_t next = fetch(length + 1);
+        bool refused = b == 0xF4 || (b == 0x0F && is_privileged_0f(next)) || e.would_trap_the_host(b, p, next);
         if (refused) e.failed = true;
         return refused;
     }
@@ -216,13 +220,12 @@ struct Cpu::Engine {
     // -1. Every divisor leaves that dividend's quotient out of range, so the
     // processor raises the error whatever it is divided by: the call ends
     // here, as the divide error would end it.
-    bool would_trap_the_host(uint8_t op, const Prefixes& p, uint32_t at) {
-        if (op == 0xD4) return byte_at(at) == 0;
-        if (op != 0xF7 || ((byte_at(at) >> 3) & 7) != 7) return false;  // not IDIV
+    bool would_trap_the_host(uint8_t op, const Prefixes& p, uint8_t next) {
+        if (op == 0xD4) return next == 0;
+        if (op != 0xF7 || ((next >> 3) & 7) != 7) return false;  // not IDIV
         const x86emu_regs_t& r = emu->x86;
         return p.wide ? r.R_EDX == 0x80000000u && r.R_EAX == 0 : r.R_DX == 0x8000 && r.R_AX == 0;
     }
-
 
     // INSW, INSD, OUTSW and OUTSD, with or without REP. The library steps
     // SI or DI by one byte whatever the size, so a driver reading a line of

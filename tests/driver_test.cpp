@@ -471,6 +471,30 @@ TEST(DriverCpu, InterruptWindowsFollowTheDriversInterruptFlag) {
     }
 }
 
+// Code that runs off the end of its segment goes on at its start, as the
+// processor fetches it: a division split across the end is looked at there
+// too, and still ends the call instead of the host.
+TEST_F(DriverTest, AnInstructionAcrossTheSegmentsEndIsTheOneThatRuns) {
+    pc::FarPtr block = m.cpu.alloc(0x10010);
+    ASSERT_FALSE(block.is_null());
+    ASSERT_EQ(block.off, 0);
+    // mov dx, 0x8000; xor ax, ax; mov bx, -1; nop; idiv bx (F7 at FFFF, FB at 0000); retf
+    const std::vector<uint8_t> tail = {0xBA, 0x00, 0x80, 0x31, 0xC0, 0xBB, 0xFF, 0xFF, 0x90, 0xF7};
+    const std::vector<uint8_t> head = {0xFB, 0xCB};
+    const pc::FarPtr entry{block.seg, uint16_t(0x10000 - tail.size())};
+    std::copy(tail.begin(), tail.end(), pc::host_ptr(entry));
+    std::copy(head.begin(), head.end(), pc::host_ptr(block));
+    pc::host_ptr(block)[0x10000] = 0xD8;  // what lies past the segment: not part of it
+    EXPECT_FALSE(m.cpu.far_call(entry));
+    // With a divisor the quotient fits, the same split instruction runs.
+    pc::host_ptr(entry)[1] = 0x00;  // dx = 0
+    pc::host_ptr(entry)[2] = 0x00;
+    pc::host_ptr(entry)[6] = 0x02;  // bx = 2
+    pc::host_ptr(entry)[7] = 0x00;
+    EXPECT_TRUE(m.cpu.far_call(entry));
+    m.cpu.free(block);
+}
+
 // Every form of IN and OUT a driver may use reaches the machine's bus, one
 // access a byte, and reads what the machine answers: no port of the host's
 // is ever touched. The machine's sequencer holds its map mask at 0x0F and
