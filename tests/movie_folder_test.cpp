@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <unistd.h>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
