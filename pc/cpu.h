@@ -27,7 +27,7 @@ public:
     static constexpr uint32_t kArenaStart = 0x10000;
     static constexpr uint32_t kArenaEnd = 0xA0000;
     static constexpr uint64_t kCallBudget = 50'000'000;  // instructions a call may run
-    static constexpr std::chrono::milliseconds kCallTime{2000};  // and for how long
+    static constexpr std::chrono::milliseconds kCallTime{1000};  // and for how long: forty grabs' worth
 
     explicit Cpu(Machine& m);
     ~Cpu();
