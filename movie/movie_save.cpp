@@ -97,7 +97,8 @@ uint16_t movie_save() {
         ptr_hide();
         r.method->showAlone(&page, &r.data, r.method->page);
         ptr_show();
-        std::snprintf(name, sizeof name, "%s%u.pic", s.moviePath, unsigned(j));
+        int length = std::snprintf(name, sizeof name, "%s%u.pic", s.moviePath, unsigned(j));
+        if (length < 0 || size_t(length) >= sizeof name) return end_with_alert(kAlertSaving, 0);
         if ((error = write_picture_page(name)) != 0) return end_with_alert(error, error);
     }
     if (!save_files_commit()) return end_with_alert(kAlertSaving, 0);

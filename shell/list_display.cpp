@@ -50,12 +50,12 @@ void set_number(char* text, uint16_t frame) {
     if (frame == 0)
         text[0] = 0;
     else
-        std::snprintf(text, 4, "%u", unsigned(frame));
+        std::snprintf(text, 4, "%u", unsigned(frame) % 1000u);  // numbers stay below 500
 }
 
 void set_text(char* text, const char* from) {
     char copy[4] = {};
-    std::strncpy(copy, from, 3);
+    for (int i = 0; i < 3 && from[i]; ++i) copy[i] = from[i];
     std::memcpy(text, copy, 4);
 }
 

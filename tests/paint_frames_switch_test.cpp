@@ -123,8 +123,11 @@ TEST_F(Frames, TheLineStoreChangesOnlyColourOnePixels) {
     EXPECT_EQ(after[150 * 320 + 202], 5);
     EXPECT_EQ(after[150 * 320 + 203], 2);
     EXPECT_EQ(after[20 * 320 + 20], 1);
-    for (size_t i = 0; i < after.size(); ++i)
-        if (i != 150 * 320 + 200 && i != 150 * 320 + 201 && i != 20 * 320 + 20) ASSERT_EQ(after[i], before[i]) << i;
+    for (size_t i = 0; i < after.size(); ++i) {
+        if (i != 150 * 320 + 200 && i != 150 * 320 + 201 && i != 20 * 320 + 20) {
+            ASSERT_EQ(after[i], before[i]) << i;
+        }
+    }
     EXPECT_EQ(movieInUse, 1);
     // The onion colours never reach the movie's colours.
     EXPECT_EQ(std::memcmp(workingPalette, kOnionColour, sizeof kOnionColour), 0);
