@@ -2,6 +2,9 @@
 
 #include "gfx/regs.h"
 
+#include <algorithm>
+#include <type_traits>
+
 namespace {
 
 // 32-bit words, first byte lowest, from either side of a plane transfer.
@@ -27,7 +30,10 @@ void copy_plane(From from, To to, uint16_t n, uint8_t plane) {
     gfx_set_read_map(plane);
     gfx_set_map_mask(uint8_t(1 << plane));
     uint16_t bytes = whole_rows(n);
-    for (uint16_t i = 0; i < bytes; i = uint16_t(i + 4)) put_word(to, i, word_at(from, i));
+    if constexpr (std::is_same_v<From, const uint8_t*> && std::is_same_v<To, pc::FarPtr>)
+        pc::fmemcpy(to, from, bytes);  // the same bytes in the same order, as one string move
+    else
+        for (uint16_t i = 0; i < bytes; i = uint16_t(i + 4)) put_word(to, i, word_at(from, i));
     gfx_set_read_map(kReadMapRest);
     gfx_set_map_mask(kMapMaskAll);
 }
@@ -141,9 +147,16 @@ void gfx_show_plane_keyed(const uint8_t* buffer, pc::FarPtr display, const uint8
     const uint8_t* back = background + kPlaneBytes * plane;
     gfx_set_map_mask(uint8_t(1 << plane));
     uint16_t bytes = whole_rows(n);
-    for (uint16_t i = 0; i < bytes; i = uint16_t(i + 4)) {
-        uint32_t m = word_at(mask, i);
-        put_word(display, i, (word_at(buffer, i) & ~m) | (m & word_at(back, i)));
+    // Composed a run at a time in ordinary memory, then written in one move.
+    uint8_t run[1024];
+    for (uint16_t from = 0; from < bytes; from = uint16_t(from + sizeof run)) {
+        uint16_t len = uint16_t(std::min<uint32_t>(sizeof run, uint32_t(bytes - from)));
+        for (uint16_t i = 0; i < len; i = uint16_t(i + 4)) {
+            uint16_t k = uint16_t(from + i);
+            uint32_t m = word_at(mask, k);
+            put_word(run, i, (word_at(buffer, k) & ~m) | (m & word_at(back, k)));
+        }
+        pc::fmemcpy(display + from, run, len);
     }
     gfx_set_map_mask(kMapMaskAll);
 }

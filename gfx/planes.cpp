@@ -8,7 +8,11 @@ void fill_words(pc::FarPtr address, uint32_t count, uint8_t flags, uint8_t plane
     if (flags & kCountIsProduct) count = (count >> 16) * (count & 0xFFFF);
     gfx_set_map_mask(planeMask);
     uint32_t n = count / 4;
-    for (uint32_t i = 0; i < n; ++i) pc::pokel(address + uint16_t(4 * i), value);
+    // Every byte of the word is the same: one string store while it fits the segment.
+    if (4 * n <= 0xFFFF)
+        pc::fmemset(address, uint8_t(value), uint16_t(4 * n));
+    else
+        for (uint32_t i = 0; i < n; ++i) pc::pokel(address + uint16_t(4 * i), value);
     gfx_set_map_mask(kMapMaskAll);
 }
 
@@ -35,10 +39,8 @@ void gfx_fill_bitmap(const BitMap* bitmap, int16_t width, int16_t height, uint8_
     gfx_set_gc_mode(kModeLatched);
     gfx_set_map_mask(written);
     uint16_t n = uint16_t(uint16_t(height) * ((uint16_t(width + 15) >> 3) & ~1u));
-    for (uint16_t k = 0; k + 1 < n; ++k) {
-        pc::peekb(surface + k);           // latches = byte k
-        pc::pokeb(surface + uint16_t(k + 1), 0);
-    }
+    // Byte k read (the latches), byte k + 1 written, up the whole surface.
+    if (n > 1) pc::movedata(surface, surface + 1, uint16_t(n - 1));
     gfx_set_gc_mode(kModeRest);
     gfx_set_map_mask(kMapMaskAll);
 }

@@ -43,10 +43,8 @@ void vmem_free(pc::FarPtr address, uint16_t width, uint16_t height) {
 void vmem_copy_latched(pc::FarPtr source, pc::FarPtr dest, uint16_t count) {
     gfx_set_gc_mode(kModeLatched);
     gfx_set_map_mask(kMapMaskAll);
-    for (uint16_t i = 0; i < count; ++i) {
-        uint8_t v = pc::peekb(source + i);  // loads the four latches
-        pc::pokeb(dest + i, v);            // stores them; the value itself is ignored
-    }
+    // Each byte read loads the four latches, each byte written stores them.
+    pc::movedata(source, dest, count);
     gfx_set_gc_mode(kModeRest);
 }
 

@@ -133,6 +133,16 @@ const std::map<std::string, Option>& options() {
               s->log_path = v;
               return true;
           }}},
+        {"--frame-log",
+         {true,
+          [](const std::string& v, Settings* s, std::string* why) {
+              if (v.empty()) {
+                  *why = "expects a file name";
+                  return false;
+              }
+              s->frame_log_path = v;
+              return true;
+          }}},
         {"--timeout", {true, timeout_option}},
         {"--no-mouse", {false, flag([](Settings* s) { s->config.mouse = false; })}},
         {"--adapter",
@@ -181,6 +191,8 @@ Runs the stop-motion animation maker on a PC of its own.
   --script FILE      feed the input actions of FILE (also in a window)
   --log FILE         write the machine's event log to FILE
   --timeout S        headless only: end the run after S seconds (default 60)
+  --frame-log FILE   in a window: write a line for each new picture shown, the
+                     time and the process's processor time in microseconds
   --no-mouse         no mouse driver
   --adapter ega|vga  the display adapter (default vga)
   --vram KB          display memory: 64, 128, 192 or 256 (default 256)

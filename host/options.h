@@ -14,6 +14,7 @@ struct Settings {
     bool has_script = false;
     Script script;
     std::string log_path;
+    std::string frame_log_path;  // window only: when each new picture went up
     double timeout_s = 60;   // headless only
     int scale = 0;           // 0: the largest that fits the desktop
     bool fullscreen = false;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 
 #include "host/launcher.h"
 #include "host/options.h"
@@ -16,7 +17,7 @@ namespace {
 constexpr int kScreenW = pc::ScanOut::kWidth, kScreenH = pc::ScanOut::kHeight;
 constexpr int kBorder = 6;           // the overscan margin round the picture, in screen pixels
 constexpr int kAspectH = 240;        // 320 x 240 is the 4:3 shape of a monitor
-constexpr auto kPumpEvery = std::chrono::milliseconds(2);
+constexpr uint64_t kPumpEveryUs = 2000;
 
 int picture_h(const Settings& s) { return s.aspect ? kAspectH : kScreenH; }
 
@@ -51,9 +52,13 @@ void push_named(pc::Machine& m, const char* name) {
 }  // namespace
 
 SdlWindow::SdlWindow(const Settings& settings, ScriptPlayer* player)
-    : settings_(settings), player_(player), picture_(std::make_unique<pc::ScanOut>()) {}
+    : settings_(settings),
+      player_(player),
+      picture_(std::make_unique<pc::ScanOut>()),
+      shown_(std::make_unique<pc::ScanOut>()) {}
 
 SdlWindow::~SdlWindow() {
+    if (frame_log_) fclose(frame_log_);
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -67,6 +72,10 @@ bool SdlWindow::open(std::string* error) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         *error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    if (!settings_.frame_log_path.empty() && !(frame_log_ = fopen(settings_.frame_log_path.c_str(), "w"))) {
+        *error = "cannot write the frame log " + settings_.frame_log_path;
         return false;
     }
     int scale = settings_.scale;
@@ -110,8 +119,8 @@ SdlWindow::Rect SdlWindow::picture_rect() const {
 
 void SdlWindow::present() {
     if (!have_picture_) return;
-    const pc::Rgb b = picture_->border;
-    SDL_UpdateTexture(texture_, nullptr, picture_->pixels.data(), kScreenW * int(sizeof(pc::Rgb)));
+    const pc::Rgb b = shown_->border;
+    SDL_UpdateTexture(texture_, nullptr, shown_->pixels.data(), kScreenW * int(sizeof(pc::Rgb)));
     SDL_SetRenderDrawColor(renderer_, b.r, b.g, b.b, 255);
     SDL_RenderClear(renderer_);
     // The renderer may draw at a finer grain than the window's coordinates.
@@ -125,20 +134,34 @@ void SdlWindow::present() {
     SDL_RenderPresent(renderer_);
 }
 
-void SdlWindow::on_retrace(pc::Machine& m) {
+void SdlWindow::on_present(pc::Machine& m) {
     m.vga.scan_out(*picture_);
     have_picture_ = true;
+    // A picture that did not change is not drawn again (most of the time
+    // nothing moves): the host's work follows what the screen does.
+    if (!stale_ && picture_->pixels == shown_->pixels && picture_->border == shown_->border) return;
+    std::swap(picture_, shown_);
+    stale_ = false;
     present();
+    if (frame_log_) {
+        timespec cpu{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+        fprintf(frame_log_, "%llu %llu\n", (unsigned long long)m.clock.now_us(),
+                (unsigned long long)(cpu.tv_sec * 1000000ull + uint64_t(cpu.tv_nsec) / 1000));
+    }
 }
 
 void SdlWindow::on_window(pc::Machine& m) {
     // Called at every interrupt window, far more often than anyone can move.
-    auto now = std::chrono::steady_clock::now();
-    if (now - last_pump_ < kPumpEvery) return;
-    last_pump_ = now;
+    uint64_t now = m.clock.now_us();
+    if (pumped_ && now - last_pump_us_ < kPumpEveryUs) return;
+    pumped_ = true;
+    last_pump_us_ = now;
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(m, e);
 }
+
+uint64_t SdlWindow::input_due_us(pc::Machine&) { return pumped_ ? last_pump_us_ + kPumpEveryUs : 0; }
 
 void SdlWindow::on_poll(pc::Machine& m) {
     if (player_) player_->on_poll(m);
@@ -168,8 +191,10 @@ void SdlWindow::handle(pc::Machine& m, const SDL_Event& e) {
             if (ask_quit()) throw Stop{0, "closed"};
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                stale_ = true;
                 present();
+            }
             break;
         case SDL_MOUSEMOTION:
             if (warped_ && e.motion.x == warp_x_ && e.motion.y == warp_y_) {
@@ -205,6 +230,7 @@ void SdlWindow::key_down(pc::Machine& m, const SDL_Event& e) {
     if (sym == SDLK_F11) {
         bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
         SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        stale_ = true;
         present();
         return;
     }

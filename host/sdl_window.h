@@ -1,7 +1,7 @@
 // The window front-end: shows the monitor's picture, feeds the host's
 // pointer, buttons and keys to the PC, and sounds its speaker.
 #pragma once
-#include <chrono>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -32,7 +32,8 @@ public:
 
     void on_window(pc::Machine& m) override;
     void on_poll(pc::Machine& m) override;
-    void on_retrace(pc::Machine& m) override;
+    void on_present(pc::Machine& m) override;
+    uint64_t input_due_us(pc::Machine&) override;
     void on_tone(pc::Machine&, double hz) override { audio_.set_tone(hz); }
     void on_mouse_moved(pc::Machine&, int x, int y) override;
 
@@ -53,11 +54,14 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     SdlAudio audio_;
-    std::unique_ptr<pc::ScanOut> picture_;
+    std::unique_ptr<pc::ScanOut> picture_, shown_;
     bool have_picture_ = false;
+    bool stale_ = true;  // the window needs drawing even if the picture is the same
     bool warped_ = false;  // the next motion to warp_x_, warp_y_ is our own
     int warp_x_ = 0, warp_y_ = 0;
-    std::chrono::steady_clock::time_point last_pump_{};
+    FILE* frame_log_ = nullptr;
+    uint64_t last_pump_us_ = 0;
+    bool pumped_ = false;
 };
 
 }  // namespace host

@@ -1,5 +1,6 @@
 #include "pc/bios.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -51,8 +52,10 @@ void Bios::reset() {
     put_data_word(0x85, 16);
 }
 
-uint32_t Bios::ticks_now() {
-    double s = tod_start_s_ + double(m_.clock.now_us()) / 1e6;
+uint32_t Bios::ticks_now() { return ticks_at(m_.clock.now_us()); }
+
+uint32_t Bios::ticks_at(uint64_t t_us) {
+    double s = tod_start_s_ + double(t_us) / 1e6;
     uint32_t ticks = uint32_t(s * kTicksPerSecond) % 0x1800B0;
     for (int i = 0; i < 4; ++i) m_.ram()[kDataArea + 0x6C + i] = uint8_t(ticks >> (8 * i));
     return ticks;
@@ -195,7 +198,7 @@ void Bios::int16(REGS& r) {
             while (!kb.has_key()) {
                 m_.interrupt_window();
                 if (kb.has_key()) break;
-                m_.clock.idle();
+                m_.idle();
             }
             r.x.ax = kb.pop();
             break;
@@ -221,7 +224,13 @@ void Bios::int1a(REGS& r) {
         // Reading the clock in a loop is waiting: let time move on.
         m_.clock.spin(1000);
         m_.interrupt_window();
-        uint32_t t = ticks_now();
+        uint64_t now = m_.clock.now_us();
+        uint32_t t = ticks_at(now);
+        // No other count can be read before the next tick: on the real
+        // clock the host sleeps until just before it.
+        double s = tod_start_s_ + double(now) / 1e6;
+        double next_s = (std::floor(s * kTicksPerSecond) + 1) / kTicksPerSecond;
+        m_.clock.doze(now, now + uint64_t(std::ceil((next_s - s) * 1e6)));
         r.x.cx = uint16_t(t >> 16);
         r.x.dx = uint16_t(t);
         r.h.al = 0;

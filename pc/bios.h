@@ -34,6 +34,8 @@ public:
     // Seconds since midnight at power-on.
     void set_time_of_day(double seconds) { tod_start_s_ = seconds; }
     uint32_t ticks_now();
+    // The count at time t of the machine's clock (also left in the data area).
+    uint32_t ticks_at(uint64_t t_us);
 
 private:
     void set_vector(int intno, FarPtr p);

@@ -4,6 +4,16 @@
 
 namespace pc {
 
+namespace {
+
+// A poll sleeps only when the change is further off than this, and wakes
+// this long before it: the host's timers are late by tens of microseconds,
+// seldom by more, and a retrace lasts 600.
+constexpr uint64_t kDozeAtLeastUs = 1000;
+constexpr uint64_t kWakeEarlyUs = 1000;
+
+}  // namespace
+
 Clock::Clock(bool virtual_time) : virtual_(virtual_time), start_(std::chrono::steady_clock::now()) {}
 
 uint64_t Clock::now_us() {
@@ -31,11 +41,11 @@ void Clock::idle() {
         std::this_thread::sleep_for(std::chrono::microseconds(500));
 }
 
-bool Clock::in_retrace() {
-    uint64_t t = now_us();
-    uint64_t frame = t * 70 / kFrameNum;
-    uint64_t frame_start = (frame * kFrameNum + 69) / 70;
-    return t - frame_start < 600;
+void Clock::doze(uint64_t read_us, uint64_t change_us) {
+    if (virtual_ || change_us < read_us + kDozeAtLeastUs) return;
+    // An absolute deadline: whatever the caller did since its reading
+    // shortens the sleep instead of pushing the wake-up past the change.
+    std::this_thread::sleep_until(start_ + std::chrono::microseconds(change_us - kWakeEarlyUs));
 }
 
 }  // namespace pc

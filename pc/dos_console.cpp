@@ -28,7 +28,7 @@ int Dos::getch() {
         m_.interrupt_window();
         int c = console_char();
         if (c >= 0) return c;
-        m_.clock.idle();
+        m_.idle();
     }
 }
 

@@ -21,17 +21,30 @@ Machine::~Machine() = default;
 uint8_t Machine::in(uint16_t port) {
     if (config_.port_windows) interrupt_window();
     if (vga.owns_port(port)) {
-        if (port == 0x3DA || port == 0x3BA) {
-            // A program reading the status port is waiting for the beam.
-            clock.spin(50);
-            check_retrace();
-            interrupt_window();
-        }
+        if (port == 0x3DA || port == 0x3BA) return read_status(port);
         return vga.in(port);
     }
     if (pit.owns_port(port)) return pit.in(port);
     if (card.owns_port(port)) return card.in(port);
     return 0xFF;
+}
+
+uint8_t Machine::read_status(uint16_t port) {
+    // A program reading the status port is waiting for the beam.
+    if (clock.is_virtual()) {
+        clock.spin(50);
+        check_retrace();
+        interrupt_window();
+        return vga.in(port);
+    }
+    check_retrace();
+    interrupt_window();
+    // One reading of the clock gives both the bit and how long it cannot change.
+    uint64_t t = clock.now_us();
+    bool retrace = Clock::in_retrace_at(t);
+    uint8_t status = vga.input_status(retrace);
+    if (!retrace) clock.doze(t, Clock::next_retrace(t));
+    return status;
 }
 
 void Machine::out(uint16_t port, uint8_t value) {
@@ -63,6 +76,46 @@ void Machine::write(uint32_t linear, uint8_t v) {
                                linear < (uint32_t(Ems::kFrameSeg) << 4) + 0x10000))
         return;  // ROM and empty space above the adapter (the page frame is RAM)
     ram_[linear] = v;
+}
+
+namespace {
+
+// The run's offset in the adapter's window when all of it lies there
+// without wrapping round its segment.
+bool in_window(FarPtr p, uint16_t n, uint16_t* offset) {
+    uint32_t linear = p.linear() & 0xFFFFF;
+    if (uint32_t(p.off) + n > 0x10000 || linear < 0xA0000 || linear + n > 0xB0000) return false;
+    *offset = uint16_t(linear - 0xA0000);
+    return true;
+}
+
+}  // namespace
+
+void Machine::move(FarPtr from, FarPtr to, uint16_t n) {
+    uint16_t src, dst;
+    if (in_window(from, n, &src) && in_window(to, n, &dst)) {
+        vga.move(dst, src, n);
+        return;
+    }
+    for (uint16_t i = 0; i < n; ++i) write((to + i).linear(), read((from + i).linear()));
+}
+
+void Machine::fill(FarPtr to, uint8_t v, uint16_t n) {
+    uint16_t dst;
+    if (in_window(to, n, &dst)) {
+        vga.fill(dst, v, n);
+        return;
+    }
+    for (uint16_t i = 0; i < n; ++i) write((to + i).linear(), v);
+}
+
+void Machine::write_run(FarPtr to, const uint8_t* bytes, uint16_t n) {
+    uint16_t dst;
+    if (in_window(to, n, &dst)) {
+        vga.write_run(dst, bytes, n);
+        return;
+    }
+    for (uint16_t i = 0; i < n; ++i) write((to + i).linear(), bytes[i]);
 }
 
 void Machine::interrupt(int intno, REGS& r, SREGS* s, const HostRefs* refs) {
@@ -98,12 +151,30 @@ void Machine::input_poll() {
 }
 
 void Machine::check_retrace() {
-    uint64_t frame = clock.frame_index();
+    uint64_t t = clock.now_us();
+    uint64_t frame = Clock::frame_of(t);
     if (frame != last_frame_) {
         last_frame_ = frame;
         ++retraces_;
+        present_due_ = true;
         if (frontend_) frontend_->on_retrace(*this);
     }
+    // Showing the picture takes the host a millisecond or two: never inside
+    // the retrace, which a program may be timing, nor just before the next.
+    if (present_due_ && !Clock::in_retrace_at(t) && Clock::next_retrace(t) - t >= kPresentRoomUs) {
+        present_due_ = false;
+        if (frontend_) frontend_->on_present(*this);
+    }
+}
+
+void Machine::idle() {
+    uint64_t due = frontend_ && !clock.is_virtual() ? frontend_->input_due_us(*this) : 0;
+    if (due == 0) {
+        clock.idle();
+        return;
+    }
+    uint64_t now = clock.now_us();
+    if (due > now) clock.sleep(due - now);
 }
 
 void Machine::console_write(const std::string& text) {

@@ -41,6 +41,12 @@ public:
     // The first megabyte. A000:0000-FFFF is the adapter's window.
     uint8_t read(uint32_t linear);
     void write(uint32_t linear, uint8_t v);
+    // Runs of bytes upward from a far pointer, as a string move and a
+    // string store make them: each byte read and written in turn, offsets
+    // wrapping within the segment.
+    void move(FarPtr from, FarPtr to, uint16_t n);
+    void fill(FarPtr to, uint8_t v, uint16_t n);
+    void write_run(FarPtr to, const uint8_t* bytes, uint16_t n);
     uint8_t* ram() { return ram_.data(); }
     static constexpr uint32_t kRamSize = 0x100000;
 
@@ -51,8 +57,12 @@ public:
     void interrupt_window();
     // One input poll by the program (the left button's release counter was read).
     void input_poll();
-    // Called whenever the clock may have moved: a new retrace shows the picture.
+    // Called whenever the clock may have moved: a new retrace is counted,
+    // and once it is over the front-end shows the picture.
     void check_retrace();
+    // An input poll found nothing new: the host's processor is given away
+    // until the front-end next has input for it.
+    void idle();
     uint64_t retraces() const { return retraces_; }
 
     // The program's console output: standard output and the event log.
@@ -80,10 +90,15 @@ public:
     Cpu cpu;
 
 private:
+    // The time a picture needs before the next retrace to be shown.
+    static constexpr uint64_t kPresentRoomUs = 4000;
+    uint8_t read_status(uint16_t port);
+
     Frontend* frontend_ = nullptr;
     std::vector<uint8_t> ram_;
     uint64_t last_frame_ = 0;
     uint64_t retraces_ = 0;
+    bool present_due_ = false;
     std::string console_;
     bool echo_console_ = true;
     bool in_window_ = false;

@@ -93,7 +93,7 @@ void Mouse::int33(REGS& r, const HostRefs* refs) {
                 // gives the processor away instead of spinning.
                 m_.input_poll();
                 uint32_t keys = m_.keyboard.pushed();
-                if (!changed_since_poll_ && keys == keys_at_poll_) m_.clock.idle();
+                if (!changed_since_poll_ && keys == keys_at_poll_) m_.idle();
                 changed_since_poll_ = false;
                 keys_at_poll_ = keys;
             }

@@ -46,8 +46,12 @@ void pokew(FarPtr p, uint16_t v) {
     pokeb(p + 1, uint8_t(v >> 8));
 }
 void pokel(FarPtr p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) pokeb(p + uint16_t(i), uint8_t(v >> (8 * i)));
+    Machine& m = machine();
+    for (int i = 0; i < 4; ++i) m.write((p + uint16_t(i)).linear(), uint8_t(v >> (8 * i)));
 }
+void movedata(FarPtr from, FarPtr to, uint16_t n) { machine().move(from, to, n); }
+void fmemset(FarPtr to, uint8_t value, uint16_t n) { machine().fill(to, value, n); }
+void fmemcpy(FarPtr to, const uint8_t* from, uint16_t n) { machine().write_run(to, from, n); }
 uint8_t* host_ptr(FarPtr p) {
     uint32_t lin = p.linear() & 0xFFFFF;
     if (lin >= 0xA0000 && lin < 0xB0000) return nullptr;

@@ -35,6 +35,12 @@ uint16_t peekw(FarPtr p);           // little-endian, as the CPU reads a word
 void pokew(FarPtr p, uint16_t v);
 void pokel(FarPtr p, uint32_t v);   // one 32-bit store: four byte writes upward
 uint8_t* host_ptr(FarPtr p);        // plain RAM/ROM only (not display memory); null otherwise
+// The run time's movedata and _fmemset: n bytes upward, one at a time
+// (in display memory each read loads the latches, as a string move does).
+void movedata(FarPtr from, FarPtr to, uint16_t n);
+void fmemset(FarPtr to, uint8_t value, uint16_t n);
+// _fmemcpy from ordinary memory: n bytes upward, each written in turn.
+void fmemcpy(FarPtr to, const uint8_t* from, uint16_t n);
 
 // --- A driver loaded into memory -------------------------------------------
 // Conventional memory that a far-called routine can reach (its image, the

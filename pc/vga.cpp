@@ -1,6 +1,7 @@
 #include "pc/vga.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "pc/clock.h"
 
@@ -122,6 +123,12 @@ void Vga::set_mode(uint8_t mode) {
             for (int i = 0; i < 64; ++i) dac_[i] = default_16_colour_dac((i & 7) | (i & 0x38 ? 0x10 : 0));
             break;
     }
+    update_plain_write();
+}
+
+void Vga::update_plain_write() {
+    plain_write_ = !(seq_[4] & 0x08) && (gc_[5] & 3) == 0 && (gc_[1] & seq_[2] & 0x0F) == 0 &&
+                   (gc_[3] & 0x1F) == 0 && gc_[8] == 0xFF;
 }
 
 uint8_t Vga::read(uint16_t offset) {
@@ -143,6 +150,11 @@ uint8_t Vga::read(uint16_t offset) {
 
 void Vga::write(uint16_t offset, uint8_t value) {
     uint8_t mask = seq_[2] & 0x0F;
+    if (plain_write_) {
+        for (int p = 0; p < 4; ++p)
+            if (mask >> p & 1) planes_[p][offset] = value;
+        return;
+    }
     if (seq_[4] & 0x08) {  // chain four
         int p = offset & 3;
         if (mask >> p & 1) planes_[p][offset >> 2] = value;
@@ -180,6 +192,51 @@ void Vga::write(uint16_t offset, uint8_t value) {
     }
 }
 
+void Vga::move(uint16_t to, uint16_t from, uint32_t n) {
+    if (n == 0) return;
+    uint8_t mask = seq_[2] & 0x0F;
+    bool latched = !(seq_[4] & 0x08) && (gc_[5] & 3) == 1;
+    if (latched && (to <= from || to >= from + n)) {
+        // Each byte written is the latches of the byte just read: the planes
+        // of the map mask are copied, and the latches end as the last
+        // source byte stands (no write reaches it before it is read).
+        for (int p = 0; p < 4; ++p)
+            if (mask >> p & 1) std::memmove(&planes_[p][to], &planes_[p][from], n);
+        for (int p = 0; p < 4; ++p) latch_[p] = planes_[p][from + n - 1];
+        return;
+    }
+    if (latched && to == from + 1) {
+        // A move one byte up carries the first byte along the whole run.
+        for (int p = 0; p < 4; ++p) {
+            latch_[p] = planes_[p][from];
+            if (mask >> p & 1) std::memset(&planes_[p][to], latch_[p], n);
+            else latch_[p] = planes_[p][from + n - 1];
+        }
+        return;
+    }
+    for (uint32_t i = 0; i < n; ++i) write(uint16_t(to + i), read(uint16_t(from + i)));
+}
+
+void Vga::fill(uint16_t to, uint8_t value, uint32_t n) {
+    if (plain_write_) {
+        uint8_t mask = seq_[2] & 0x0F;
+        for (int p = 0; p < 4; ++p)
+            if (mask >> p & 1) std::memset(&planes_[p][to], value, n);
+        return;
+    }
+    for (uint32_t i = 0; i < n; ++i) write(uint16_t(to + i), value);
+}
+
+void Vga::write_run(uint16_t to, const uint8_t* bytes, uint32_t n) {
+    if (plain_write_) {
+        uint8_t mask = seq_[2] & 0x0F;
+        for (int p = 0; p < 4; ++p)
+            if (mask >> p & 1) std::memcpy(&planes_[p][to], bytes, n);
+        return;
+    }
+    for (uint32_t i = 0; i < n; ++i) write(uint16_t(to + i), bytes[i]);
+}
+
 bool Vga::owns_port(uint16_t port) const {
     return (port >= 0x3C0 && port <= 0x3DF) || (port >= 0x3B4 && port <= 0x3BA);
 }
@@ -208,13 +265,14 @@ uint8_t Vga::in(uint16_t port) {
         case 0x3B5:
         case 0x3D5: return crtc_[crtc_index_ & 31];
         case 0x3BA:
-        case 0x3DA: {
-            attr_flipflop_ = false;
-            bool vr = clock_ && clock_->in_retrace();
-            return uint8_t(vr ? 0x09 : 0x00);
-        }
+        case 0x3DA: return input_status(clock_ && clock_->in_retrace());
         default: return 0xFF;
     }
+}
+
+uint8_t Vga::input_status(bool retrace) {
+    attr_flipflop_ = false;
+    return uint8_t(retrace ? 0x09 : 0x00);
 }
 
 void Vga::out(uint16_t port, uint8_t value) {
@@ -227,7 +285,10 @@ void Vga::out(uint16_t port, uint8_t value) {
             attr_flipflop_ = !attr_flipflop_;
             break;
         case 0x3C4: seq_index_ = value; break;
-        case 0x3C5: seq_[seq_index_ & 7] = value; break;
+        case 0x3C5:
+            seq_[seq_index_ & 7] = value;
+            update_plain_write();
+            break;
         case 0x3C6: pel_mask_ = value; break;
         case 0x3C7:
             dac_read_index_ = value;
@@ -245,7 +306,10 @@ void Vga::out(uint16_t port, uint8_t value) {
             }
             break;
         case 0x3CE: gc_index_ = value; break;
-        case 0x3CF: gc_[gc_index_ & 15] = value; break;
+        case 0x3CF:
+            gc_[gc_index_ & 15] = value;
+            update_plain_write();
+            break;
         case 0x3B4:
         case 0x3D4: crtc_index_ = value; break;
         case 0x3B5:
@@ -262,6 +326,43 @@ void Vga::set_dac(uint8_t index, uint8_t r, uint8_t g, uint8_t b) {
     dac_[index] = {uint8_t(r & 0x3F), uint8_t(g & 0x3F), uint8_t(b & 0x3F)};
 }
 
+namespace {
+
+// Eight pixels of one plane byte, one byte each with the plane's bit in bit 0,
+// leftmost (bit 7) first in memory.
+struct Spread {
+    uint64_t of[256];
+    constexpr Spread() : of{} {
+        for (int b = 0; b < 256; ++b)
+            for (int i = 0; i < 8; ++i)
+                if (b >> (7 - i) & 1) of[b] |= uint64_t(1) << (8 * i);
+    }
+};
+constexpr Spread kSpread;
+
+}  // namespace
+
+template <typename Pixel>
+void Vga::scan_planar(Pixel* out, const Pixel (&colour)[16]) const {
+    constexpr int W = ScanOut::kWidth, H = ScanOut::kHeight;
+    uint16_t pitch = uint16_t(crtc_[0x13] * 2);
+    uint16_t start = start_address();
+    uint16_t split = line_compare();
+    for (int y = 0; y < H; ++y) {
+        // Each row is scanned twice; the second scan line stands for it.
+        int scan = 2 * y + 1;
+        uint16_t row_addr = scan > split ? uint16_t((scan - split - 1) / 2 * pitch)
+                                         : uint16_t(start + y * pitch);
+        Pixel* row = out + y * W;
+        for (int xb = 0; xb < W / 8; ++xb) {
+            uint16_t a = uint16_t(row_addr + xb);
+            uint64_t c = kSpread.of[planes_[0][a]] | kSpread.of[planes_[1][a]] << 1 |
+                         kSpread.of[planes_[2][a]] << 2 | kSpread.of[planes_[3][a]] << 3;
+            for (int bit = 0; bit < 8; ++bit) row[xb * 8 + bit] = colour[c >> (8 * bit) & 15];
+        }
+    }
+}
+
 void Vga::scan_indices(std::array<uint8_t, ScanOut::kWidth * ScanOut::kHeight>& out) const {
     constexpr int W = ScanOut::kWidth, H = ScanOut::kHeight;
     if (mode_ == 0x13) {
@@ -272,35 +373,33 @@ void Vga::scan_indices(std::array<uint8_t, ScanOut::kWidth * ScanOut::kHeight>& 
         out.fill(0);
         return;
     }
-    uint16_t pitch = uint16_t(crtc_[0x13] * 2);
-    uint16_t start = start_address();
-    uint16_t split = line_compare();
+    uint8_t colour[16];
     uint8_t enable = attr_[0x12] & 0x0F;
-    for (int y = 0; y < H; ++y) {
-        // Each row is scanned twice; the second scan line stands for it.
-        int scan = 2 * y + 1;
-        uint16_t row_addr = scan > split ? uint16_t((scan - split - 1) / 2 * pitch)
-                                         : uint16_t(start + y * pitch);
-        for (int xb = 0; xb < W / 8; ++xb) {
-            uint16_t a = uint16_t(row_addr + xb);
-            uint8_t b0 = planes_[0][a], b1 = planes_[1][a], b2 = planes_[2][a], b3 = planes_[3][a];
-            for (int bit = 0; bit < 8; ++bit) {
-                int s = 7 - bit;
-                uint8_t c = uint8_t((b0 >> s & 1) | (b1 >> s & 1) << 1 | (b2 >> s & 1) << 2 | (b3 >> s & 1) << 3);
-                out[y * W + xb * 8 + bit] = attr_[c & enable] & 0x3F;
-            }
-        }
-    }
+    for (int c = 0; c < 16; ++c) colour[c] = attr_[c & enable] & 0x3F;
+    scan_planar(out.data(), colour);
+}
+
+Rgb Vga::rgb(uint8_t index) const {
+    const auto& d = dac_[index & pel_mask_];
+    return Rgb{uint8_t(d[0] * 255 / 63), uint8_t(d[1] * 255 / 63), uint8_t(d[2] * 255 / 63)};
 }
 
 void Vga::scan_out(ScanOut& out) const {
-    std::array<uint8_t, ScanOut::kWidth * ScanOut::kHeight> idx;
-    scan_indices(idx);
-    auto rgb = [&](uint8_t i) {
-        const auto& d = dac_[i & pel_mask_];
-        return Rgb{uint8_t(d[0] * 255 / 63), uint8_t(d[1] * 255 / 63), uint8_t(d[2] * 255 / 63)};
-    };
-    for (size_t i = 0; i < idx.size(); ++i) out.pixels[i] = rgb(idx[i]);
+    constexpr int W = ScanOut::kWidth, H = ScanOut::kHeight;
+    if (mode_ == 0x0D) {
+        // The sixteen colours the attribute controller and the DAC make of
+        // the plane bits, looked up once for the whole picture.
+        Rgb colour[16];
+        uint8_t enable = attr_[0x12] & 0x0F;
+        for (int c = 0; c < 16; ++c) colour[c] = rgb(attr_[c & enable] & 0x3F);
+        scan_planar(out.pixels.data(), colour);
+    } else if (mode_ == 0x13) {
+        Rgb colour[256];
+        for (int c = 0; c < 256; ++c) colour[c] = rgb(uint8_t(c));
+        for (int i = 0; i < W * H; ++i) out.pixels[i] = colour[planes_[i & 3][i >> 2]];
+    } else {
+        out.pixels.fill(rgb(0));
+    }
     out.border = (mode_ == 0x0D || mode_ == 0x13) ? rgb(attr_[0x11]) : Rgb{0, 0, 0};
     out.mode = mode_;
 }

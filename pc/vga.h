@@ -11,6 +11,7 @@ class Clock;
 
 struct Rgb {
     uint8_t r, g, b;
+    bool operator==(const Rgb&) const = default;
 };
 
 // What the monitor shows now: 320 x 200 colours (8 bits each channel), the
@@ -37,6 +38,13 @@ public:
     // CPU access to the window A000:0000-FFFF (offset within the window).
     uint8_t read(uint16_t offset);
     void write(uint16_t offset, uint8_t value);
+    // Runs of CPU accesses, each exactly as the same reads and writes one
+    // byte at a time upward would be: a string move (a read of each source
+    // byte, then its write) and a string store. The runs must not pass the
+    // window's end.
+    void move(uint16_t to, uint16_t from, uint32_t n);
+    void fill(uint16_t to, uint8_t value, uint32_t n);
+    void write_run(uint16_t to, const uint8_t* bytes, uint32_t n);
 
     // Ports 0x3C0-0x3DF (and 0x3B4/0x3B5/0x3BA for monochrome addressing).
     bool owns_port(uint16_t port) const;
@@ -44,6 +52,8 @@ public:
     void out(uint16_t port, uint8_t value);
 
     void attach_clock(Clock* clock) { clock_ = clock; }
+    // Input status 1 as a read of it answers, the retrace given.
+    uint8_t input_status(bool retrace);
 
     // BIOS-level access.
     void set_start_address(uint16_t addr) { crtc_[0x0C] = addr >> 8; crtc_[0x0D] = addr & 0xFF; }
@@ -71,7 +81,17 @@ public:
     void scan_out(ScanOut& out) const;
 
 private:
+    // Whether a CPU write simply stores its byte into the planes of the map
+    // mask (write mode 0 without set/reset, rotation, logical function or
+    // bit mask): what almost every write does, so it is kept ready.
+    void update_plain_write();
+    // The planar picture, each pixel's four plane bits looked up in colour.
+    template <typename Pixel>
+    void scan_planar(Pixel* out, const Pixel (&colour)[16]) const;
+    Rgb rgb(uint8_t dac_index) const;
+
     uint8_t mode_ = 0x03;
+    bool plain_write_ = false;
     std::array<std::array<uint8_t, kPlaneSize>, 4> planes_{};
     std::array<uint8_t, 4> latch_{};
     std::array<uint8_t, 8> seq_{};
