@@ -31,7 +31,11 @@ namespace {
 
 // DOS allows as many open files as FILES= gives, less the five standard handles.
 constexpr size_t kMaxOpenFiles = 15;
-constexpr size_t kPutcBuffer = 512;
+// Bytes written are held until this many are waiting, as the run time's
+// buffer holds them; a write of kStraightThrough bytes or more goes to the
+// disk at once, so that a short write shows in its own count.
+constexpr size_t kWriteBuffer = 4096;
+constexpr size_t kStraightThrough = 512;
 
 bool flush(DosFile* f) {
     if (f->wbuf.empty()) return true;
@@ -238,7 +242,7 @@ int Dos::fgetc(DosFile* f) {
 
 size_t Dos::fwrite(const void* buf, size_t size, size_t n, DosFile* f) {
     if (!impl_->files.count(f) || size == 0 || n == 0) return 0;
-    if (!f->writable || !flush(f)) {
+    if (!f->writable) {
         f->error = true;
         return 0;
     }
@@ -257,10 +261,13 @@ size_t Dos::fwrite(const void* buf, size_t size, size_t n, DosFile* f) {
         }
         ends[i] = raw.size();
     }
+    bool straight = raw.size() >= kStraightThrough;
+    if ((straight || f->wbuf.size() + raw.size() > kWriteBuffer) && !flush(f)) return 0;
     put_raw(f, raw.data(), raw.size());
-    uint64_t start = f->wbase;
+    uint64_t start = f->pos - raw.size();  // where this call's bytes begin
+    if (!straight && f->wbuf.size() < kWriteBuffer) return n;
     if (flush(f)) return n;
-    size_t written = size_t(f->pos - start), items = 0;
+    size_t written = f->pos > start ? size_t(f->pos - start) : 0, items = 0;
     while (items < n && ends[items] <= written) ++items;
     return items;
 }
@@ -274,7 +281,7 @@ int Dos::fputc(int c, DosFile* f) {
     uint8_t pair[2] = {0x0D, uint8_t(c)};
     bool cr = f->text && pair[1] == 0x0A;
     put_raw(f, cr ? pair : pair + 1, cr ? 2 : 1);
-    if (f->wbuf.size() >= kPutcBuffer && !flush(f)) return -1;
+    if (f->wbuf.size() >= kWriteBuffer && !flush(f)) return -1;
     return pair[1];
 }
 

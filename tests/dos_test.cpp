@@ -220,6 +220,59 @@ TEST_F(DosTest, ShortWriteIsReportedAsShortCount) {
     EXPECT_EQ(n, 5u);
 }
 
+TEST_F(DosTest, SmallWritesWaitInTheBufferUntilItFillsOrTheFileIsSeekedReadOrClosed) {
+    auto on_disk = [&] { return fs::file_size(dir / "C/BUF.BIN"); };
+    pc::DosFile* f = dos().fopen("C:\\BUF.BIN", "w+b");
+    ASSERT_NE(f, nullptr);
+    std::string chunk(100, 'a');
+    for (int i = 0; i < 40; ++i) ASSERT_EQ(dos().fwrite(chunk.data(), 1, 100, f), 100u);
+    EXPECT_EQ(on_disk(), 0u);
+    EXPECT_EQ(dos().ftell(f), 4000);
+    dos().fwrite(chunk.data(), 1, 100, f);  // past 4 KB: what was held goes out
+    EXPECT_EQ(on_disk(), 4000u);
+    std::string big(600, 'b');
+    EXPECT_EQ(dos().fwrite(big.data(), 1, big.size(), f), big.size());
+    EXPECT_EQ(on_disk(), 4700u);  // a large write goes straight through
+    dos().fputc('c', f);
+    EXPECT_EQ(dos().fseek(f, 0, 0), 0);
+    EXPECT_EQ(on_disk(), 4701u);
+    dos().fwrite("zz", 1, 2, f);
+    char first[3] = {};
+    EXPECT_EQ(dos().fread(first, 1, 2, f), 2u);  // a read hands the bytes over first
+    EXPECT_STREQ(first, "aa");
+    dos().fwrite("yy", 1, 2, f);
+    EXPECT_EQ(dos().fclose(f), 0);
+    std::string all = get("C/BUF.BIN");
+    EXPECT_EQ(all.substr(0, 6), "zzaayy");
+    EXPECT_EQ(all.size(), 4701u);
+    EXPECT_EQ(all.back(), 'c');
+}
+
+TEST_F(DosTest, HeldBytesTheDiskRefusesFailTheCloseOrTheWriteThatSendsThem) {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 1000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string item(300, 'x');
+    pc::DosFile* f = dos().fopen("C:\\HELD.PIC", "wb");
+    size_t whole = 0;
+    for (int i = 0; i < 5; ++i) whole += dos().fwrite(item.data(), 300, 1, f);
+    int closed = dos().fclose(f);
+    // Past the buffer's size the write that sends the bytes counts only what got there.
+    f = dos().fopen("C:\\SENT.PIC", "wb");
+    size_t sent = 0;
+    for (int i = 0; i < 4; ++i) sent += dos().fwrite(item.data(), 30, 10, f);
+    size_t last = dos().fwrite(std::string(4000, 'y').data(), 40, 100, f);
+    dos().fclose(f);
+    setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_EQ(whole, 5u);
+    EXPECT_EQ(closed, -1);
+    EXPECT_EQ(sent, 40u);
+    EXPECT_EQ(last, 0u);
+}
+
 TEST_F(DosTest, FindFirstNextWildcardsAndAttributes) {
     put("C/a.pic", "12345");
     put("C/B.PIC", "");
