@@ -60,6 +60,7 @@ int Dos::remove(const char* path) {
     if (!t.exists) return fail(kFileNotFound);
     if (!t.is_file || t.read_only) return fail(kAccessDenied);
     if (::unlink(t.host.c_str()) != 0) return fail(dos_error_from_host(errno, false));
+    impl_->folders_changed();
     return 0;
 }
 
@@ -79,6 +80,7 @@ int Dos::rename(const char* from, const char* to) {
     if (tb.exists || b.parts.empty()) return fail(kAccessDenied);
     if (::rename(ta.host.c_str(), tb.host.c_str()) != 0)
         return fail(dos_error_from_host(errno, true));
+    impl_->folders_changed();
     return 0;
 }
 
@@ -88,6 +90,7 @@ int Dos::mkdir(const char* path) {
     if (resolve(path, kAccessDenied, true, &p, &t)) return -1;
     if (t.exists) return fail(kAccessDenied);
     if (::mkdir(t.host.c_str(), 0777) != 0) return fail(dos_error_from_host(errno, true));
+    impl_->folders_changed();
     return 0;
 }
 
@@ -99,6 +102,7 @@ int Dos::rmdir(const char* path) {
     if (p.parts.empty()) return fail(kAccessDenied);
     if (impl_->drives[p.drive].cwd == p.parts) return fail(kCurrentDir);
     if (::rmdir(t.host.c_str()) != 0) return fail(dos_error_from_host(errno, true));
+    impl_->folders_changed();
     return 0;
 }
 

@@ -198,6 +198,7 @@ DosFile* Dos::open_file(const Path& p, const char* mode) {
         fail(dos_error_from_host(errno, false));
         return nullptr;
     }
+    if (!t.exists) impl_->folders_changed();
     auto* f = new DosFile;
     f->fd = fd;
     f->text = om.text;

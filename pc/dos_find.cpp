@@ -117,7 +117,7 @@ int Dos::findfirst(const char* pattern, uint8_t attrib, DosFind* f) {
             add(".", dir);
             add("..", dir);
         }
-        std::string root = host_real_root(impl_->drives[p.drive].folder);
+        std::string root = impl_->root(p.drive);
         for (const auto& [name, host] : host_dos_names(dir.host)) {
             std::string real;
             struct stat st;

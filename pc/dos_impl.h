@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include <ctime>
 #include <sys/stat.h>
 
 #include "pc/dos.h"
@@ -65,9 +66,31 @@ struct DosSearch {
 struct Dos::Impl {
     struct Drive {
         std::string folder;               // host folder as configured
+        std::string real;                 // its real path, once resolved
         std::vector<std::string> cwd;     // current directory, from the root
     };
     std::map<char, Drive> drives;
+    // The real path of a drive's folder, empty when the drive is not ready.
+    // Resolved once; again only when the folder found then is gone.
+    std::string root(char letter);
+
+    // The DOS names of host folders, read once and read again when the
+    // folder has changed since (or had changed too lately to tell).
+    struct Names {
+        dev_t dev = 0;
+        ino_t ino = 0;
+        timespec mtime{};
+        bool settled = false;
+        std::map<std::string, std::string> names;
+    };
+    std::unordered_map<std::string, Names> names_cache;
+    const std::map<std::string, std::string>& dos_names(const std::string& dir);
+    // The entry `name` (upper case) of host folder `dir` inside the drive at
+    // `root`, matched without regard to case.
+    bool find_entry(const std::string& root, const std::string& dir, const std::string& name, std::string* real,
+                    struct stat* st);
+    // Whatever the program changes in a folder is seen at its next lookup.
+    void folders_changed() { names_cache.clear(); }
     char current = 'C';
     unsigned last_drive = 5;
 

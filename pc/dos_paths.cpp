@@ -118,19 +118,55 @@ std::map<std::string, std::string> host_dos_names(const std::string& dir) {
     return names;
 }
 
-namespace {
+std::string Dos::Impl::root(char letter) {
+    auto it = drives.find(letter);
+    if (it == drives.end()) return {};
+    Drive& d = it->second;
+    struct stat st;
+    if (!d.real.empty() && stat(d.real.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+        access(d.real.c_str(), R_OK | X_OK) == 0)
+        return d.real;
+    d.real = host_real_root(d.folder);
+    return d.real;
+}
 
-// The entry `name` (upper case) of host folder `dir`, matched without
-// regard to case.
-bool find_entry(const std::string& root, const std::string& dir, const std::string& name,
-                std::string* real, struct stat* st) {
+const std::map<std::string, std::string>& Dos::Impl::dos_names(const std::string& dir) {
+    static const std::map<std::string, std::string> none;
+    struct stat st;
+    if (stat(dir.c_str(), &st) != 0) {
+        names_cache.erase(dir);
+        return none;
+    }
+    Names& n = names_cache[dir];
+    if (n.settled && n.dev == st.st_dev && n.ino == st.st_ino && n.mtime.tv_sec == st.st_mtim.tv_sec &&
+        n.mtime.tv_nsec == st.st_mtim.tv_nsec)
+        return n.names;
+    // Read after the folder's time was taken: a change in between shows as
+    // a newer time at the next lookup.
+    n.names = host_dos_names(dir);
+    n.dev = st.st_dev;
+    n.ino = st.st_ino;
+    n.mtime = st.st_mtim;
+    // A folder changed within the last moments may change again without
+    // its time moving on (file systems keep times in coarse steps): it is
+    // trusted only once that time is well past.
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    n.settled = now.tv_sec - st.st_mtim.tv_sec > 2;
+    return n.names;
+}
+
+bool Dos::Impl::find_entry(const std::string& root, const std::string& dir, const std::string& name,
+                           std::string* real, struct stat* st) {
     if (host_resolve(root, dir + "/" + name, real, st)) return true;
     struct stat ls;
     if (lstat((dir + "/" + name).c_str(), &ls) == 0) return false;  // a link that leaves the drive
-    auto names = host_dos_names(dir);
+    const auto& names = dos_names(dir);
     auto it = names.find(name);
     return it != names.end() && host_resolve(root, dir + "/" + it->second, real, st);
 }
+
+namespace {
 
 void split(const char* s, std::vector<std::string>* out) {
     std::string cur;
@@ -188,13 +224,13 @@ int Dos::parse(const char* path, Path* out, Parse how) const {
 int Dos::locate(const Path& p, Target* t) const {
     auto drive = impl_->drives.find(p.drive);
     if (drive == impl_->drives.end()) return kPathNotFound;
-    std::string root = host_real_root(drive->second.folder);
+    std::string root = impl_->root(p.drive);
     if (root.empty()) return kPathNotFound;
     std::string dir = root;
     std::string real;
     struct stat st;
     for (size_t i = 0; i + 1 < p.parts.size(); ++i) {
-        if (!find_entry(root, dir, p.parts[i], &real, &st) || !S_ISDIR(st.st_mode))
+        if (!impl_->find_entry(root, dir, p.parts[i], &real, &st) || !S_ISDIR(st.st_mode))
             return kPathNotFound;
         dir = real;
     }
@@ -202,7 +238,7 @@ int Dos::locate(const Path& p, Target* t) const {
     if (p.parts.empty()) {
         t->host = root;
         t->exists = t->is_dir = true;
-    } else if (find_entry(root, dir, p.parts.back(), &real, &st)) {
+    } else if (impl_->find_entry(root, dir, p.parts.back(), &real, &st)) {
         *t = dos_target(real, st);
     } else {
         t->host = dir + "/" + p.parts.back();
@@ -218,8 +254,7 @@ std::string Dos::shown(const char* path) const {
 
 bool Dos::drive_ready(char letter, bool writing) {
     for (int tries = 0;; ++tries) {
-        auto drive = impl_->drives.find(letter);
-        std::string root = drive == impl_->drives.end() ? "" : host_real_root(drive->second.folder);
+        std::string root = impl_->root(letter);
         if (!root.empty() && !(writing && host_write_protected(root))) return true;
         // Drive not ready (2) or write-protected (0), in the data area, with
         // fail, retry and ignore allowed.

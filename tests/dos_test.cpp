@@ -2,6 +2,8 @@
 // current directories, free space, the far heap, the critical-error path.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <csignal>
 #include <cstring>
 #include <ctime>
@@ -271,6 +273,31 @@ TEST_F(DosTest, HeldBytesTheDiskRefusesFailTheCloseOrTheWriteThatSendsThem) {
     EXPECT_EQ(closed, -1);
     EXPECT_EQ(sent, 40u);
     EXPECT_EQ(last, 0u);
+}
+
+TEST_F(DosTest, LowerCaseNamesOfAFolderThatChangesFromOutsideAreFoundAsTheyAreNow) {
+    put("C/mov/a.pic", "a");
+    // A folder that has stood for a while: its names are read once and kept.
+    fs::last_write_time(dir / "C/mov", fs::file_time_type::clock::now() - std::chrono::minutes(1));
+    auto opens = [&](const char* path) {
+        pc::DosFile* f = dos().fopen(path, "rb");
+        if (f) dos().fclose(f);
+        return f != nullptr;
+    };
+    EXPECT_TRUE(opens("C:\\MOV\\A.PIC"));
+    EXPECT_FALSE(opens("C:\\MOV\\B.PIC"));
+    put("C/mov/b.pic", "b");
+    fs::rename(dir / "C/mov/a.pic", dir / "C/mov/c.pic");
+    EXPECT_TRUE(opens("C:\\MOV\\B.PIC"));
+    EXPECT_FALSE(opens("C:\\MOV\\A.PIC"));
+    EXPECT_TRUE(opens("C:\\MOV\\C.PIC"));
+    // And what the program itself makes there.
+    pc::DosFile* f = dos().fopen("C:\\MOV\\D.PIC", "wb");
+    ASSERT_NE(f, nullptr);
+    dos().fclose(f);
+    EXPECT_EQ(dos().rename("C:\\MOV\\C.PIC", "C:\\MOV\\E.PIC"), 0);
+    EXPECT_TRUE(opens("C:\\MOV\\E.PIC"));
+    EXPECT_FALSE(opens("C:\\MOV\\C.PIC"));
 }
 
 TEST_F(DosTest, FindFirstNextWildcardsAndAttributes) {
