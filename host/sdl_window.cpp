@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 #include <ctime>
 
 #include "host/launcher.h"
@@ -59,8 +60,6 @@ SdlWindow::SdlWindow(const Settings& settings, ScriptPlayer* player)
 
 SdlWindow::~SdlWindow() {
     if (frame_log_) fclose(frame_log_);
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_StopTextInput();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -69,7 +68,10 @@ SdlWindow::~SdlWindow() {
 bool SdlWindow::open(std::string* error) {
     // Ctrl-C in the terminal ends the process as usual; in the window it is the PC's Ctrl-C.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // The window's surface is the system's own pixels, not a texture of a
+    // renderer: a host without graphics hardware would draw it in software
+    // on every processor it has.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         *error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
@@ -89,21 +91,19 @@ bool SdlWindow::open(std::string* error) {
     Uint32 flags = SDL_WINDOW_SHOWN | (settings_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     window_ = SDL_CreateWindow(settings_.program.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                flags);
-    if (window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-    if (window_ && !renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (renderer_)
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, kScreenW,
-                                     kScreenH);
-    if (!texture_) {
+    // The picture is drawn into the window's own surface: whole multiples
+    // of each pixel need no renderer, and the host's share of the work
+    // stays a copy, whatever graphics the host has.
+    SDL_Surface* surface = window_ ? SDL_GetWindowSurface(window_) : nullptr;
+    if (!surface) {
         *error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
     }
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
     audio_.open();  // no sound on this host is no reason not to run
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderPresent(renderer_);
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    SDL_UpdateWindowSurface(window_);
     return true;
 }
 
@@ -119,23 +119,58 @@ SdlWindow::Rect SdlWindow::picture_rect() const {
 
 void SdlWindow::present() {
     if (!have_picture_) return;
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) return;
+    const SDL_PixelFormat* f = surface->format;
     const pc::Rgb b = shown_->border;
-    SDL_UpdateTexture(texture_, nullptr, shown_->pixels.data(), kScreenW * int(sizeof(pc::Rgb)));
-    SDL_SetRenderDrawColor(renderer_, b.r, b.g, b.b, 255);
-    SDL_RenderClear(renderer_);
-    // The renderer may draw at a finer grain than the window's coordinates.
-    int ww, wh, ow, oh;
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(f, b.r, b.g, b.b));
+    // The surface may have a finer grain than the window's coordinates.
+    int ww, wh;
     SDL_GetWindowSize(window_, &ww, &wh);
-    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
     Rect r = picture_rect();
-    SDL_Rect dst{r.x * ow / std::max(ww, 1), r.y * oh / std::max(wh, 1), r.w * ow / std::max(ww, 1),
-                 r.h * oh / std::max(wh, 1)};
-    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
-    SDL_RenderPresent(renderer_);
+    SDL_Rect dst{r.x * surface->w / std::max(ww, 1), r.y * surface->h / std::max(wh, 1),
+                 r.w * surface->w / std::max(ww, 1), r.h * surface->h / std::max(wh, 1)};
+    dst.w = std::min(dst.w, surface->w - dst.x);
+    dst.h = std::min(dst.h, surface->h - dst.y);
+    if (dst.w <= 0 || dst.h <= 0) return;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    if (f->BytesPerPixel == 4) {
+        // Each row of the picture in the surface's pixels, then as many
+        // window rows as it covers (one for each, nearest first).
+        std::vector<Uint32> row(size_t(dst.w));
+        int made = -1;
+        for (int y = 0; y < dst.h; ++y) {
+            int sy = int(int64_t(y) * kScreenH / dst.h);
+            auto* out = reinterpret_cast<Uint32*>(static_cast<uint8_t*>(surface->pixels) +
+                                                  size_t(dst.y + y) * size_t(surface->pitch)) +
+                        dst.x;
+            if (sy != made) {
+                const pc::Rgb* in = shown_->pixels.data() + sy * kScreenW;
+                for (int x = 0; x < dst.w; ++x) {
+                    const pc::Rgb& c = in[int64_t(x) * kScreenW / dst.w];
+                    row[size_t(x)] = Uint32(c.r) << f->Rshift | Uint32(c.g) << f->Gshift |
+                                     Uint32(c.b) << f->Bshift | f->Amask;
+                }
+                made = sy;
+            }
+            std::memcpy(out, row.data(), row.size() * sizeof(Uint32));
+        }
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (f->BytesPerPixel != 4) {
+        // An unusual surface: let the library convert and stretch.
+        SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormatFrom(shown_->pixels.data(), kScreenW, kScreenH, 24,
+                                                              kScreenW * 3, SDL_PIXELFORMAT_RGB24);
+        if (pic) {
+            SDL_BlitScaled(pic, nullptr, surface, &dst);
+            SDL_FreeSurface(pic);
+        }
+    }
+    SDL_UpdateWindowSurface(window_);
 }
 
 void SdlWindow::on_present(pc::Machine& m) {
-    m.vga.scan_out(*picture_);
+    m.vga.scan_out(*picture_, m.frame_start_address());
     have_picture_ = true;
     // A picture that did not change is not drawn again (most of the time
     // nothing moves): the host's work follows what the screen does.

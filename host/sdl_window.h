@@ -10,8 +10,6 @@
 #include "pc/frontend.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
 union SDL_Event;
 
 namespace pc {
@@ -51,8 +49,6 @@ private:
     const Settings& settings_;
     ScriptPlayer* player_;
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
     SdlAudio audio_;
     std::unique_ptr<pc::ScanOut> picture_, shown_;
     bool have_picture_ = false;

@@ -1,6 +1,7 @@
 // Reading a picture: the FORM header, then a walk over the chunks that
 // takes the BMHD and the colour map and decodes the BODY straight into
 // display memory, one plane row at a time through the map mask.
+#include <algorithm>
 #include <cstring>
 
 #include "gfx/regs.h"
@@ -39,8 +40,7 @@ bool take_bytes(pc::DosFile* f, pc::FarPtr at, uint32_t n, uint32_t room, bool k
     while (done < n) {
         uint32_t want = n - done < sizeof chunk ? n - done : uint32_t(sizeof chunk);
         if (pc::dos_fread(chunk, 1, want, f) != want) return false;
-        if (keep)
-            for (uint32_t i = 0; i < want && done + i < room; ++i) pc::pokeb(at + uint16_t(done + i), chunk[i]);
+        if (keep && done < room) pc::fmemcpy(at + uint16_t(done), chunk, uint16_t(std::min(want, room - done)));
         done += want;
     }
     return true;
@@ -64,8 +64,7 @@ bool read_packed_row(pc::DosFile* f, pc::FarPtr at, uint16_t bytesPerRow, bool k
             int v = pc::dos_fgetc(f);
             if (v < 0) return false;
             uint32_t k = uint32_t(1 - n);
-            if (keep)
-                for (uint32_t i = 0; i < k && i < room; ++i) pc::pokeb(here + uint16_t(i), uint8_t(v));
+            if (keep) pc::fmemset(here, uint8_t(v), uint16_t(std::min(k, room)));
             remainder -= int32_t(k);
         }
     }

@@ -1,5 +1,6 @@
 #include "pc/machine.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace pc {
@@ -43,7 +44,11 @@ uint8_t Machine::read_status(uint16_t port) {
     uint64_t t = clock.now_us();
     bool retrace = Clock::in_retrace_at(t);
     uint8_t status = vga.input_status(retrace);
-    if (!retrace) clock.doze(t, Clock::next_retrace(t));
+    // A read that finds the beam as the last one did is a program waiting
+    // for it; the first read after the change ends the wait and is answered
+    // at once, for the program has work to do before the next retrace.
+    if (!retrace && !last_retrace_) clock.doze(t, Clock::next_retrace(t));
+    last_retrace_ = retrace;
     return status;
 }
 
@@ -157,6 +162,7 @@ void Machine::check_retrace() {
         last_frame_ = frame;
         ++retraces_;
         present_due_ = true;
+        frame_start_address_ = vga.start_address();
         if (frontend_) frontend_->on_retrace(*this);
     }
     // Showing the picture takes the host a millisecond or two: never inside
@@ -173,7 +179,9 @@ void Machine::idle() {
         clock.idle();
         return;
     }
+    // Never past the start of a retrace: the program may be about to wait for it.
     uint64_t now = clock.now_us();
+    due = std::min(due, Clock::next_retrace(now) - kIdleWakeEarlyUs);
     if (due > now) clock.sleep(due - now);
 }
 

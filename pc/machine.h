@@ -64,6 +64,9 @@ public:
     // until the front-end next has input for it.
     void idle();
     uint64_t retraces() const { return retraces_; }
+    // The display start the CRTC took at the last retrace: where the
+    // monitor's picture of this frame comes from.
+    uint16_t frame_start_address() const { return frame_start_address_; }
 
     // The program's console output: standard output and the event log.
     void console_write(const std::string& text);
@@ -92,6 +95,8 @@ public:
 private:
     // The time a picture needs before the next retrace to be shown.
     static constexpr uint64_t kPresentRoomUs = 4000;
+    // How long before a retrace an idle poll wakes up.
+    static constexpr uint64_t kIdleWakeEarlyUs = 1000;
     uint8_t read_status(uint16_t port);
 
     Frontend* frontend_ = nullptr;
@@ -99,6 +104,8 @@ private:
     uint64_t last_frame_ = 0;
     uint64_t retraces_ = 0;
     bool present_due_ = false;
+    uint16_t frame_start_address_ = 0;
+    bool last_retrace_ = false;  // what the last status read found (real clock)
     std::string console_;
     bool echo_console_ = true;
     bool in_window_ = false;

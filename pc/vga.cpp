@@ -343,10 +343,9 @@ constexpr Spread kSpread;
 }  // namespace
 
 template <typename Pixel>
-void Vga::scan_planar(Pixel* out, const Pixel (&colour)[16]) const {
+void Vga::scan_planar(Pixel* out, const Pixel (&colour)[16], uint16_t start) const {
     constexpr int W = ScanOut::kWidth, H = ScanOut::kHeight;
     uint16_t pitch = uint16_t(crtc_[0x13] * 2);
-    uint16_t start = start_address();
     uint16_t split = line_compare();
     for (int y = 0; y < H; ++y) {
         // Each row is scanned twice; the second scan line stands for it.
@@ -376,7 +375,7 @@ void Vga::scan_indices(std::array<uint8_t, ScanOut::kWidth * ScanOut::kHeight>& 
     uint8_t colour[16];
     uint8_t enable = attr_[0x12] & 0x0F;
     for (int c = 0; c < 16; ++c) colour[c] = attr_[c & enable] & 0x3F;
-    scan_planar(out.data(), colour);
+    scan_planar(out.data(), colour, start_address());
 }
 
 Rgb Vga::rgb(uint8_t index) const {
@@ -384,7 +383,7 @@ Rgb Vga::rgb(uint8_t index) const {
     return Rgb{uint8_t(d[0] * 255 / 63), uint8_t(d[1] * 255 / 63), uint8_t(d[2] * 255 / 63)};
 }
 
-void Vga::scan_out(ScanOut& out) const {
+void Vga::scan_out(ScanOut& out, uint16_t start) const {
     constexpr int W = ScanOut::kWidth, H = ScanOut::kHeight;
     if (mode_ == 0x0D) {
         // The sixteen colours the attribute controller and the DAC make of
@@ -392,7 +391,7 @@ void Vga::scan_out(ScanOut& out) const {
         Rgb colour[16];
         uint8_t enable = attr_[0x12] & 0x0F;
         for (int c = 0; c < 16; ++c) colour[c] = rgb(attr_[c & enable] & 0x3F);
-        scan_planar(out.pixels.data(), colour);
+        scan_planar(out.pixels.data(), colour, start);
     } else if (mode_ == 0x13) {
         Rgb colour[256];
         for (int c = 0; c < 256; ++c) colour[c] = rgb(uint8_t(c));

@@ -78,7 +78,10 @@ public:
     // Colour index of each pixel the monitor shows (after the attribute
     // controller in planar modes), and the composed picture.
     void scan_indices(std::array<uint8_t, ScanOut::kWidth * ScanOut::kHeight>& out) const;
-    void scan_out(ScanOut& out) const;
+    void scan_out(ScanOut& out) const { scan_out(out, start_address()); }
+    // As the monitor shows it during a frame: from the start address the
+    // CRTC took when the frame's retrace began.
+    void scan_out(ScanOut& out, uint16_t start) const;
 
 private:
     // Whether a CPU write simply stores its byte into the planes of the map
@@ -87,7 +90,7 @@ private:
     void update_plain_write();
     // The planar picture, each pixel's four plane bits looked up in colour.
     template <typename Pixel>
-    void scan_planar(Pixel* out, const Pixel (&colour)[16]) const;
+    void scan_planar(Pixel* out, const Pixel (&colour)[16], uint16_t start) const;
     Rgb rgb(uint8_t dac_index) const;
 
     uint8_t mode_ = 0x03;

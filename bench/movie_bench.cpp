@@ -1,0 +1,120 @@
+// Loading and saving a whole movie through the program's own code, on a
+// movie that bench/run.sh has made: STOPMO_BENCH_DRIVE names a drive
+// folder that holds MOV.SXM (upper-case names) and mov.sxm (the same files
+// in lower case). Skipped without it.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "ems/ems.h"
+#include "files/requester_state.h"
+#include "gfx/vmem.h"
+#include "iff/picture.h"
+#include "movie/frame_store.h"
+#include "movie/frame_table.h"
+#include "movie/movie_folder.h"
+#include "movie/sheet.h"
+#include "movie/speed.h"
+#include "movie/working_palette.h"
+#include "paint/editor_buffers.h"
+#include "shell/geometry.h"
+#include "shell/list_display.h"
+#include "shell/main_layout.h"
+#include "shell/main_window.h"
+#include "ui/input.h"
+#include "ui/pointer.h"
+#include "ui/window.h"
+#include "bench_machine.h"
+
+namespace {
+
+const char* drive_folder() { return std::getenv("STOPMO_BENCH_DRIVE"); }
+
+pc::Config movie_config() {
+    pc::Config c = bench::headless();
+    c.drives['C'] = drive_folder();
+    return c;
+}
+
+// The program as start-up leaves it, with its frame store and buffers.
+struct MovieMachine : bench::PlanarMachine {
+    bool ok = false;
+    MovieMachine() : bench::PlanarMachine(movie_config()) {
+        vmem_init();
+        ptr_init();
+        if (!input_init()) return;
+        ptr_hide();
+        win_init();
+        working_palette_init();
+        geometry_init();
+        sheet_init();
+        sheet_header_forget();
+        speed_init();
+        gadgets_shift_up();
+        list_rows_init();
+        if (!frame_store_init()) return;
+        picture_header_init();
+        refresh_picture_header();
+        if (!main_window_open()) return;
+        main_screen_draw();
+        if (!editor_buffers_alloc()) return;
+        ems_init();
+        requesterState = requester_state_new();
+        requester_files_mode = 0;
+        std::strcpy(requesterState->drive, "C:");
+        ok = requesterState != nullptr;
+    }
+    ~MovieMachine() {
+        frames_free_all();
+        exposureSheet.count = 0;
+        requester_state_free(requesterState);
+        requesterState = nullptr;
+        editor_buffers_free();
+        main_window_close();
+        frame_store_release();
+        if (emsPageCount != kEmsNoPool) ems_shutdown();
+    }
+    // The movie chosen as the load/save gadget leaves it.
+    bool choose(const char* name) {
+        std::strcpy(requesterState->directory, "");
+        std::strcpy(requesterState->name, name);
+        pc::dos_mkdir((std::string("C:\\") + name + ".SXM").c_str());
+        return movie_folder_enter(requesterState, exposureSheet.moviePath) == 1;
+    }
+    bool load(const char* name) {
+        frames_free_all();
+        return choose(name) && movie_load() == 1 && exposureSheet.count > 0;
+    }
+};
+
+bool have_movie(benchmark::State& state) {
+    if (drive_folder()) return true;
+    state.SkipWithError("STOPMO_BENCH_DRIVE names no movie (bench/run.sh makes one)");
+    return false;
+}
+
+void BM_MovieLoad(benchmark::State& state) {
+    if (!have_movie(state)) return;
+    MovieMachine machine;
+    const char* name = state.range(0) ? "mov" : "MOV";
+    for (auto _ : state)
+        if (!machine.ok || !machine.load(name)) state.SkipWithError("the movie did not load");
+}
+BENCHMARK(BM_MovieLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_MovieSave(benchmark::State& state) {
+    if (!have_movie(state)) return;
+    MovieMachine machine;
+    if (!machine.ok || !machine.load("MOV")) {
+        state.SkipWithError("the movie did not load");
+        return;
+    }
+    for (auto _ : state)
+        if (!machine.choose("SAVED") || movie_save() != 0) state.SkipWithError("the movie was not saved");
+}
+BENCHMARK(BM_MovieSave)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
