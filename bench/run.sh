@@ -49,7 +49,7 @@ row "save of $frames frames (ms) / ppmtoilbm" "$save" "$encode_ms" "$(ratio "$sa
 
 # --- the player in the window, at speed 1.0 over the whole movie
 if [ -n "${DISPLAY:-}" ]; then
-  printf '%s\n' "wait 10" "click 200 85" "wait 10" "type mov" "click 180 146" "wait 10" "frames 900" \
+  printf '%s\n' "wait 10" "click 200 85" "wait 10" "type mov" "click 180 146" "wait 10" "frames 1100" \
     "move 20 180" "wait 4" "click 299 21" "wait 10" "move 50 50" "wait 4" "click 280 90" "wait 4" \
     "click 191 124" "wait 10" >"$work/play.txt"
   "$build/stopmo" --drive "C=$work/C" --script "$work/play.txt" --frame-log "$work/frames.txt" \

@@ -123,7 +123,6 @@ void SdlWindow::present() {
     if (!surface) return;
     const SDL_PixelFormat* f = surface->format;
     const pc::Rgb b = shown_->border;
-    SDL_FillRect(surface, nullptr, SDL_MapRGB(f, b.r, b.g, b.b));
     // The surface may have a finer grain than the window's coordinates.
     int ww, wh;
     SDL_GetWindowSize(window_, &ww, &wh);
@@ -133,11 +132,23 @@ void SdlWindow::present() {
     dst.w = std::min(dst.w, surface->w - dst.x);
     dst.h = std::min(dst.h, surface->h - dst.y);
     if (dst.w <= 0 || dst.h <= 0) return;
+    // The border round the picture; the picture covers the rest.
+    Uint32 border = SDL_MapRGB(f, b.r, b.g, b.b);
+    const SDL_Rect margins[] = {{0, 0, surface->w, dst.y},
+                                {0, dst.y + dst.h, surface->w, surface->h - dst.y - dst.h},
+                                {0, dst.y, dst.x, dst.h},
+                                {dst.x + dst.w, dst.y, surface->w - dst.x - dst.w, dst.h}};
+    for (const SDL_Rect& m : margins)
+        if (m.w > 0 && m.h > 0) SDL_FillRect(surface, &m, border);
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
     if (f->BytesPerPixel == 4) {
         // Each row of the picture in the surface's pixels, then as many
         // window rows as it covers (one for each, nearest first).
         std::vector<Uint32> row(size_t(dst.w));
+        if (columns_.size() != size_t(dst.w)) {
+            columns_.resize(size_t(dst.w));
+            for (int x = 0; x < dst.w; ++x) columns_[size_t(x)] = int(int64_t(x) * kScreenW / dst.w);
+        }
         int made = -1;
         for (int y = 0; y < dst.h; ++y) {
             int sy = int(int64_t(y) * kScreenH / dst.h);
@@ -146,11 +157,11 @@ void SdlWindow::present() {
                         dst.x;
             if (sy != made) {
                 const pc::Rgb* in = shown_->pixels.data() + sy * kScreenW;
-                for (int x = 0; x < dst.w; ++x) {
-                    const pc::Rgb& c = in[int64_t(x) * kScreenW / dst.w];
-                    row[size_t(x)] = Uint32(c.r) << f->Rshift | Uint32(c.g) << f->Gshift |
-                                     Uint32(c.b) << f->Bshift | f->Amask;
-                }
+                Uint32 mapped[kScreenW];
+                for (int x = 0; x < kScreenW; ++x)
+                    mapped[x] = Uint32(in[x].r) << f->Rshift | Uint32(in[x].g) << f->Gshift |
+                                Uint32(in[x].b) << f->Bshift | f->Amask;
+                for (int x = 0; x < dst.w; ++x) row[size_t(x)] = mapped[columns_[size_t(x)]];
                 made = sy;
             }
             std::memcpy(out, row.data(), row.size() * sizeof(Uint32));
@@ -174,7 +185,9 @@ void SdlWindow::on_present(pc::Machine& m) {
     have_picture_ = true;
     // A picture that did not change is not drawn again (most of the time
     // nothing moves): the host's work follows what the screen does.
-    if (!stale_ && picture_->pixels == shown_->pixels && picture_->border == shown_->border) return;
+    if (!stale_ && picture_->border == shown_->border &&
+        std::memcmp(picture_->pixels.data(), shown_->pixels.data(), sizeof picture_->pixels) == 0)
+        return;
     std::swap(picture_, shown_);
     stale_ = false;
     present();

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/sdl_audio.h"
 #include "host/script.h"
@@ -56,6 +57,7 @@ private:
     bool warped_ = false;  // the next motion to warp_x_, warp_y_ is our own
     int warp_x_ = 0, warp_y_ = 0;
     FILE* frame_log_ = nullptr;
+    std::vector<int> columns_;  // the picture's column under each window column
     uint64_t last_pump_us_ = 0;
     bool pumped_ = false;
 };

@@ -10,7 +10,7 @@ namespace {
 // this long before it: the host's timers are late by tens of microseconds,
 // seldom by more, and a retrace lasts 600.
 constexpr uint64_t kDozeAtLeastUs = 1000;
-constexpr uint64_t kWakeEarlyUs = 1000;
+constexpr uint64_t kWakeEarlyUs = 500;
 
 }  // namespace
 

@@ -96,7 +96,7 @@ private:
     // The time a picture needs before the next retrace to be shown.
     static constexpr uint64_t kPresentRoomUs = 4000;
     // How long before a retrace an idle poll wakes up.
-    static constexpr uint64_t kIdleWakeEarlyUs = 1000;
+    static constexpr uint64_t kIdleWakeEarlyUs = 500;
     uint8_t read_status(uint16_t port);
 
     Frontend* frontend_ = nullptr;
