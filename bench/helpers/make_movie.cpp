@@ -50,9 +50,9 @@ bool write_sheet(const std::string& path, int count) {
     header[35] = 0xFF;
     fwrite(header, 1, sizeof header, f);
     for (int i = 1; i <= count; ++i) {
-        char rec[7] = {};
+        char rec[16] = {};  // seven bytes a record: the number, zero-padded
         snprintf(rec, sizeof rec, "%d", i);
-        fwrite(rec, 1, sizeof rec, f);
+        fwrite(rec, 1, 7, f);
     }
     return fclose(f) == 0;
 }
