@@ -1,7 +1,7 @@
 // Loading and saving a whole movie through the program's own code, on a
 // movie that bench/run.sh has made: STOPMO_BENCH_DRIVE names a drive
-// folder that holds MOV.SXM (upper-case names) and mov.sxm (the same files
-// in lower case). Skipped without it.
+// folder that holds MOV.SXM (upper-case names), STOPMO_BENCH_LOWER_DRIVE
+// one that holds mov.sxm (the same files in lower case). Skipped without them.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -31,18 +31,20 @@
 
 namespace {
 
-const char* drive_folder() { return std::getenv("STOPMO_BENCH_DRIVE"); }
+const char* drive_folder(bool lower = false) {
+    return std::getenv(lower ? "STOPMO_BENCH_LOWER_DRIVE" : "STOPMO_BENCH_DRIVE");
+}
 
-pc::Config movie_config() {
+pc::Config movie_config(bool lower) {
     pc::Config c = bench::headless();
-    c.drives['C'] = drive_folder();
+    c.drives['C'] = drive_folder(lower);
     return c;
 }
 
 // The program as start-up leaves it, with its frame store and buffers.
 struct MovieMachine : bench::PlanarMachine {
     bool ok = false;
-    MovieMachine() : bench::PlanarMachine(movie_config()) {
+    explicit MovieMachine(bool lower = false) : bench::PlanarMachine(movie_config(lower)) {
         vmem_init();
         ptr_init();
         if (!input_init()) return;
@@ -91,17 +93,16 @@ struct MovieMachine : bench::PlanarMachine {
 };
 
 bool have_movie(benchmark::State& state) {
-    if (drive_folder()) return true;
+    if (drive_folder() && drive_folder(true)) return true;
     state.SkipWithError("STOPMO_BENCH_DRIVE names no movie (bench/run.sh makes one)");
     return false;
 }
 
 void BM_MovieLoad(benchmark::State& state) {
     if (!have_movie(state)) return;
-    MovieMachine machine;
-    const char* name = state.range(0) ? "mov" : "MOV";
+    MovieMachine machine(state.range(0) != 0);
     for (auto _ : state)
-        if (!machine.ok || !machine.load(name)) state.SkipWithError("the movie did not load");
+        if (!machine.ok || !machine.load("MOV")) state.SkipWithError("the movie did not load");
 }
 BENCHMARK(BM_MovieLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 

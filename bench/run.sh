@@ -29,14 +29,15 @@ decode_ms=$(( $(now_ms) - t0 ))
 cp "$work/pics/"*.PIC "$work/C/MOV.SXM/"
 ppmtoilbm -fixplanes 3 "$work/ppm/MOV.bkg.ppm" >"$work/C/MOV.SXM/MOV.BKG" 2>/dev/null
 cp "$work/ppm/MOV.xsh" "$work/C/MOV.SXM/MOV.XSH"
-mkdir "$work/C/mov.sxm"
-for f in "$work/C/MOV.SXM/"*; do b=$(basename "$f"); cp "$f" "$work/C/mov.sxm/${b,,}"; done
+# The same movie with its names in lower case, on a drive of its own.
+mkdir -p "$work/lower/mov.sxm"
+for f in "$work/C/MOV.SXM/"*; do b=$(basename "$f"); cp "$f" "$work/lower/mov.sxm/${b,,}"; done
 # Folders that have stood for a while, as a movie on disk has.
-touch -d '-1 minute' "$work/C/MOV.SXM" "$work/C/mov.sxm"
+touch -d '-1 minute' "$work/C/MOV.SXM" "$work/lower/mov.sxm"
 cp "$build/generated/stpxt.pic" "$work/C/STPXT.PIC"
 
 # --- the program's own load and save, and the adapter's runs
-STOPMO_BENCH_DRIVE="$work/C" "$build/bench/stopmo_bench" --benchmark_format=csv \
+STOPMO_BENCH_DRIVE="$work/C" STOPMO_BENCH_LOWER_DRIVE="$work/lower" "$build/bench/stopmo_bench" --benchmark_format=csv \
   --benchmark_filter='BM_Movie|BM_LatchedPageCopy|BM_PlaneClear|BM_Memcpy|BM_Memset|BM_ScanOut|BM_GrabIntoDisplay/3' \
   >"$work/bench.csv" 2>/dev/null
 # Real time of a benchmark, in ms.

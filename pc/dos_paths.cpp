@@ -158,9 +158,14 @@ const std::map<std::string, std::string>& Dos::Impl::dos_names(const std::string
 
 bool Dos::Impl::find_entry(const std::string& root, const std::string& dir, const std::string& name,
                            std::string* real, struct stat* st) {
-    if (host_resolve(root, dir + "/" + name, real, st)) return true;
-    struct stat ls;
-    if (lstat((dir + "/" + name).c_str(), &ls) == 0) return false;  // a link that leaves the drive
+    // A folder whose names are known answers from them: one look at the
+    // folder and one at the entry, whatever the case of its name.
+    auto known = names_cache.find(dir);
+    if (known == names_cache.end() || !known->second.settled) {
+        if (host_resolve(root, dir + "/" + name, real, st)) return true;
+        struct stat ls;
+        if (lstat((dir + "/" + name).c_str(), &ls) == 0) return false;  // a link that leaves the drive
+    }
     const auto& names = dos_names(dir);
     auto it = names.find(name);
     return it != names.end() && host_resolve(root, dir + "/" + it->second, real, st);
