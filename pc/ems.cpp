@@ -52,7 +52,11 @@ uint8_t* Ems::frame_page(int phys) {
 
 void Ems::write_back_all() {
     for (int p = 0; p < kPhysPages; ++p)
-        if (mapped_[p] >= 0) memcpy(pages_[size_t(mapped_[p])].data(), frame_page(p), kPageSize);
+        if (mapped_[p] >= 0) {
+            std::vector<uint8_t>& page = pages_[size_t(mapped_[p])];
+            page.resize(kPageSize);
+            memcpy(page.data(), frame_page(p), kPageSize);
+        }
 }
 
 void Ems::allocate(REGS& r) {
@@ -81,7 +85,9 @@ void Ems::allocate(REGS& r) {
     for (int i = 0; i < want; ++i) {
         int page = free_pages_.back();
         free_pages_.pop_back();
-        pages_[size_t(page)].assign(kPageSize, 0);
+        // A page holds zeros until it is first shown and written back: a
+        // large allocation costs nothing until it is used.
+        pages_[size_t(page)].clear();
         handle.pages.push_back(page);
     }
     r.x.dx = h;
@@ -112,9 +118,14 @@ void Ems::map(REGS& r) {
         mapped_[phys] = -1;
     } else {
         mapped_[phys] = handle.pages[logical];
-        for (int p = 0; p < kPhysPages; ++p)
-            if (mapped_[p] == mapped_[phys])
-                memcpy(frame_page(p), pages_[size_t(mapped_[p])].data(), kPageSize);
+        for (int p = 0; p < kPhysPages; ++p) {
+            if (mapped_[p] != mapped_[phys]) continue;
+            const std::vector<uint8_t>& page = pages_[size_t(mapped_[p])];
+            if (page.empty())
+                memset(frame_page(p), 0, kPageSize);
+            else
+                memcpy(frame_page(p), page.data(), kPageSize);
+        }
     }
     r.h.ah = kOk;
 }
