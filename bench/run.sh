@@ -36,12 +36,16 @@ for f in "$work/C/MOV.SXM/"*; do b=$(basename "$f"); cp "$f" "$work/lower/mov.sx
 touch -d '-1 minute' "$work/C/MOV.SXM" "$work/lower/mov.sxm"
 cp "$build/generated/stpxt.pic" "$work/C/STPXT.PIC"
 
-# --- the program's own load and save, and the adapter's runs
+# --- the program's own load and save, and the adapter's runs: three
+# repetitions each, of which the fastest counts (a shared host only ever
+# makes a run slower)
 STOPMO_BENCH_DRIVE="$work/C" STOPMO_BENCH_LOWER_DRIVE="$work/lower" "$build/bench/stopmo_bench" --benchmark_format=csv \
+  --benchmark_repetitions=3 \
   --benchmark_filter='BM_Movie|BM_LatchedPageCopy|BM_PlaneClear|BM_Memcpy|BM_Memset|BM_ScanOut|BM_GrabIntoDisplay/3' \
   >"$work/bench.csv" 2>/dev/null
-# Real time of a benchmark, in ms.
-ms() { awk -F, -v n="\"$1\"" '$1 == n { u = $5; gsub(/"/, "", u); t = $3; if (u == "ns") t /= 1e6; else if (u == "us") t /= 1e3; printf "%.4f", t }' "$work/bench.csv"; }
+# Real time of a benchmark, in ms: the fastest repetition.
+ms() { awk -F, -v n="\"$1\"" '$1 == n { u = $5; gsub(/"/, "", u); t = $3; if (u == "ns") t /= 1e6; else if (u == "us") t /= 1e3
+    if (!seen++ || t < best) best = t } END { printf "%.4f", best }' "$work/bench.csv"; }
 load=$(ms "BM_MovieLoad/0/iterations:5"); lower=$(ms "BM_MovieLoad/1/iterations:5")
 save=$(ms "BM_MovieSave/iterations:5")
 row "load of $frames frames (ms) / ilbmtoppm" "$load" "$decode_ms" "$(ratio "$load" "$decode_ms")" "goal <= 0.25"
