@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -35,7 +36,7 @@ std::string rgb_at(const testsupport::Png& png, int x, int y) {
 }
 
 TEST(EditorRun, AFillThatRunsOutShowsItsAlertAndTheEditorGoesOn) {
-    fs::path dir = fs::temp_directory_path() / "stopmo_editor_alert";
+    fs::path dir = fs::temp_directory_path() / ("stopmo_editor_alert_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     unsigned n = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <unistd.h>
 #include <cctype>
 #include <cstring>
 #include <filesystem>
@@ -36,7 +37,7 @@ pc::Config drive_c_config(const fs::path& folder) {
 
 fs::path make_temp_folder() {
     fs::path p = fs::temp_directory_path() /
-                 ("sheet_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                 ("sheet_test_" + std::to_string(::getpid()) + "_" +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(p);
     fs::create_directories(p);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -22,7 +23,7 @@ class TestScreen : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
-               ("stopmo_screen_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("stopmo_screen_" + std::to_string(::getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -29,7 +30,7 @@ inline std::filesystem::path fresh_drive_folder() {
     std::string name = std::string(info->test_suite_name()) + "_" + info->name();
     for (char& ch : name)
         if (ch == '/') ch = '_';
-    auto folder = std::filesystem::temp_directory_path() / ("stopmo_pictures_" + name);
+    auto folder = std::filesystem::temp_directory_path() / ("stopmo_pictures_" + std::to_string(::getpid()) + "_" + name);
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     for (const auto& e : std::filesystem::directory_iterator(fixture_folder()))
