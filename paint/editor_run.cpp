@@ -128,7 +128,11 @@ void paint_editor_run(uint16_t existing, int16_t x, int16_t y) {
     text_state_reset();
     editor.panelLayout = kLayoutNormal;
     brush_cursor_forget();
+    // The locator goes with its tool and its gadget's pressed look (F10 can
+    // leave with it up): a press must not start the magnifier unasked.
     editor.zoomLocator = 0;
+    if (editor.tool == kToolZoomLocator) editor.tool = editor.savedTool;
+    if (Gadget* zoom = panel_gadget(kGadZoom)) zoom->flags = uint16_t(zoom->flags & ~kGadgetSelected);
     editor.regionX = editor.regionY = editor.stripTop = 0;
     editor.mouseX = x;
     editor.mouseY = y;

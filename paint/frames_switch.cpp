@@ -92,9 +92,10 @@ void line_test_switch() {
     ptr_hide();
     frame_store(editor.currentEntry);
     const bool entering = !editor.lineTestMode;
-    mode_gadget_pictures(entering);
     editor.planes = entering ? 1 : 3;
+    // The gadgets' pictures are those of the mode being entered.
     editor.lineTestMode = entering;
+    mode_gadget_pictures(entering);
     if (entering) {
         editor.secondPen = 0;
         editor.pen = 1;

@@ -75,11 +75,19 @@ void draw_groups(uint16_t g) {
     if (g & kGroupI) bevel(298, 2, 20, 20);
     if (g & kGroupJ) bevel(298, 22, 20, 20);
     if (g & kGroupK) {
-        for (int16_t y : {5, 17, 29}) {
-            bevel(94, y, 10, 11);
-            bevel(186, y, 10, 11);
-            outline(106, y, 78, 11, kSliderOutline);
-            box(107, int16_t(y + 1), 76, 9, kSliderTrack);
+        // Each slider is named by its gun's letter, in that gun's colour
+        // (colour 5 is red while the palette editor runs).
+        static const struct {
+            int16_t y;
+            const char* letter;
+            uint8_t colour;
+        } sliders[] = {{5, "R", 5}, {17, "G", 6}, {29, "B", 7}};
+        for (const auto& s : sliders) {
+            bevel(94, s.y, 10, 11);
+            bevel(186, s.y, 10, 11);
+            outline(106, s.y, 78, 11, kSliderOutline);
+            box(107, int16_t(s.y + 1), 76, 9, kSliderTrack);
+            gfx_text(panel_surface(), 84, int16_t(s.y + 2), s.letter, s.colour);
         }
     }
     if (g & kGroupL) {

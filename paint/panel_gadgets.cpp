@@ -205,6 +205,10 @@ void gadget_handler(uint32_t msgClass, Gadget* gadget, uint8_t layout) {
         } else {
             gadget_set_selected(panel_gadget(kGadZoom), 0);
             editor.zoomLocator = 0;
+            // Unless the gadget chose a tool, the one before the locator comes
+            // back, as when the zoom gadget puts the locator away: a press in
+            // the picture must not start the magnifier once it is gone.
+            if (editor.tool == kToolZoomLocator) editor.tool = editor.savedTool;
         }
     }
     text_tool_resume(changes_picture(id) || id == kGadZoomLeave || id == kGadLibraryBack);

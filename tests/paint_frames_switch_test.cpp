@@ -13,6 +13,7 @@
 #include "paint/frames_onion.h"
 #include "paint/panel.h"
 #include "support/editor_pictures_fixture.h"
+#include "ui/gadget.h"
 
 namespace {
 
@@ -179,6 +180,28 @@ TEST_F(Frames, TheLineTestSwitchKeepsTheMoviesColoursAndBringsThemBack) {
     EXPECT_EQ(at(45, 50), 8 | 1);
     EXPECT_EQ(at(5, 5), 8 | 5);
     EXPECT_EQ(at(50, 105), 8 | 2);
+}
+
+TEST_F(Frames, TheLineTestSwitchShowsTheGadgetPicturesOfTheModeItGoesTo) {
+    sheet_of({1, 2});
+    frame_show(0);
+    const struct {
+        const char* what;
+        uint16_t backgroundSkin;
+    } cases[] = {{"frame skins", 0}, {"the background as a skin", 1}};
+    for (const auto& c : cases) {
+        for (int i = 0; i < 2; ++i) {
+            line_test_switch();
+            if (editor.lineTestMode && c.backgroundSkin) background_switch();
+            Gadget* background = panel_gadget(kGadBackground);
+            Gadget* lineTest = panel_gadget(kGadLineTest);
+            const void* shown[] = {background->render, lineTest->render};
+            // What the mode now in force shows.
+            mode_gadget_pictures(editor.lineTestMode);
+            EXPECT_EQ(shown[0], background->render) << c.what << ", line test " << editor.lineTestMode;
+            EXPECT_EQ(shown[1], lineTest->render) << c.what << ", line test " << editor.lineTestMode;
+        }
+    }
 }
 
 TEST_F(Frames, EveryBackgroundSwitchStartsUndoAndTheCleanPageAfresh) {

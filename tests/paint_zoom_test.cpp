@@ -112,6 +112,27 @@ TEST_F(Zoom, TheLocatorStartsUnderThePointerAndComesOffAgain) {
     EXPECT_EQ(editor.tool, kToolLine);
 }
 
+TEST_F(Zoom, AGadgetThatPutsTheLocatorAwayLeavesTheToolItChoseOrTheOneBefore) {
+    const struct {
+        const char* what;
+        uint16_t gadget;
+        uint8_t tool;
+    } cases[] = {
+        {"leaving the editor", kGadExit, kToolLine},
+        {"another tool", kGadFill, kToolFill},
+    };
+    for (const auto& c : cases) {
+        editor.tool = kToolLine;
+        editor.mouseX = 100;
+        editor.mouseY = 10 - kPanelTop;
+        zoom_locator_toggle();
+        gadget_handler(kMsgGadgetUp, panel_gadget(c.gadget), kLayoutNormal);
+        EXPECT_EQ(editor.zoomLocator, 0) << c.what;
+        EXPECT_EQ(editor.tool, c.tool) << c.what;
+        EXPECT_TRUE(picture_is(pattern)) << c.what;
+    }
+}
+
 TEST_F(Zoom, TheBandsAtEveryFactorAndThePictureBackOnLeaving) {
     const struct {
         uint8_t z;

@@ -121,5 +121,35 @@ $save_and_quit"
   [ "$got" = "4 0 0 1 1 0" ] || fail "$label: the saved frame has $got"
   got=$(colours "$(has "$folder" ZOOM2.PIC)" 83 72 200 100)
   [ "$got" = "0 1" ] || fail "$label: the other frame has $got"
+
+  # F10 with the locator up: the movie plays, and once the player is left
+  # the editor opens again with the tool the locator came from: a press
+  # there draws, not zooms.
+  run "$name-replay" "$prog" "$drive" "$(opened ZOOM)
+$(row 1)
+$brush
+$(pc 186 168)
+wait 4
+$(pc 82 188)
+move 150 100
+wait 4
+key F10
+wait 10
+$leave_player
+move 150 0
+wait 2
+move 150 100
+wait 4
+click 150 100
+wait 4
+$(shot replayed.png)
+$leave_editor
+$quit"
+  label="$name replay with the locator"
+  ended "$label"
+  # The dot in colour 1 on the frame's colour 0, where the zoom's band
+  # would have its edges.
+  is "$d/replayed.png" "$label" "$white" "150 100"
+  is "$d/replayed.png" "$label" "$black" "150 99" "10 48" "10 59"
 done
 [ "$failures" -eq 0 ] && echo "ok" || exit 1
