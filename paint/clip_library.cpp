@@ -56,6 +56,18 @@ void copy_buffer_to_window(const uint8_t* buffer) {
     for (uint8_t p = 0; p < numPlanes; ++p) gfx_copy_plane(buffer + planeOffsets[p], picture_surface(), planeSize, p);
 }
 
+// The body is read into the undo page first, which is saved afresh once
+// the library shows: a file that breaks off halfway leaves the library as
+// it was, rather than half of it overwritten.
+void library_read(const char* path) {
+    const BitMap* staging = &editorPages[kUndoPage];
+    if (!read_picture(path, 0, staging, kPicturePlanes)) return;
+    ptr_hide();
+    for (uint8_t p = 0; p < kPicturePlanes; ++p)
+        gfx_copy_plane(staging->planes[0], libraryPage.planes[0], planeSize, p);
+    ptr_show();
+}
+
 void editor_colours_load() {
     if (editor.lineTestMode)
         onion_palette_load();
@@ -122,8 +134,7 @@ void library_load() {
     editorPicture->bitmap.depth = 3;
 
     char path[kBuiltPathSize + 8];
-    if (editor_picture_ask("CLP", &libraryPage, path, int(sizeof path)))
-        read_picture(path, 0, &libraryPage, kPicturePlanes);
+    if (editor_picture_ask("CLP", &libraryPage, path, int(sizeof path))) library_read(path);
     editor_file_dialog_close();
     ptr_set_image(&kCrossHairImage, 6, 6);
 

@@ -139,6 +139,11 @@ ppmmake rgb:f0/f0/f0 320 200 | pnmpaste <(ppmmake rgb:20/40/f0 40 30) 10 10 | pn
 # One of 16 colours (four planes) is refused with "Picture has wrong number of colors.".
 { printf 'FORM\0\0\x7d\x60STPXBMHD\0\0\0\x14\x01\x40\0\xc8\0\0\0\0\x04\0\0\0\0\0\x0a\x0b\x01\x40\0\xc8'
   printf 'CMAP\0\0\0\x30'; head -c 48 /dev/zero; printf 'BODY\0\0\x7d\0'; head -c 32000 /dev/zero; } >"$drive/FOUR.CLP"
+# A picture of noise cut off halfway through its body: "Bad IFF file.",
+# and the library shows what it showed before.
+pgmnoise 320 200 | pgmtoppm rgb:ff/00/00-rgb:00/00/ff | pnmtopng >"$tmp/noise.png"
+"$convert_prog" --no-dither "$tmp/noise.png" "$tmp/noise.clp" || fail "library: no noise picture made"
+head -c $(($(wc -c <"$tmp/noise.clp") / 2)) "$tmp/noise.clp" >"$drive/HALF.CLP"
 run library "$prog" "$drive" "wait 10
 $enter
 $park
@@ -180,15 +185,25 @@ type FOUR
 click 180 146
 wait 10
 $ok
-$(shot_parked four.png)"
+$(shot_parked four.png)
+$(pc 164 179)
+wait 10
+key Delete
+type HALF
+click 180 146
+wait 10
+$ok
+$(shot_parked half.png)"
 ran library 3
 grep -q 'open C:\\CLIPS.CLP read ok' "$d/log" || fail "$label: the clip picture was not read: $(grep open "$d/log" | tail -n 2)"
-[ "$(grep '^alert' "$d/log" | tr '\n' ' ')" = "alert 12 " ] || fail "$label: alerts: $(grep '^alert' "$d/log" | tr '\n' ' ')"
+[ "$(grep '^alert' "$d/log" | tr '\n' ' ')" = "alert 12 alert 10 " ] || fail "$label: alerts: $(grep '^alert' "$d/log" | tr '\n' ' ')"
 blue=$(rgb "$d/library.png" 30 20)
 [ "$blue" != "$(rgb "$d/library.png" 100 100)" ] || fail "$label: the library picture is not shown"
 same_picture "$d/before.png" "$d/left.png" || fail "$label: the picture did not come back"
 [ "$(rgb "$d/stamped.png" 200 100)" = "$blue" ] && [ "$(rgb "$d/stamped.png" 181 86)" = "$blue" ] ||
   fail "$label: the library's block was not stamped"
+same_picture "$d/four.png" "$d/half.png" ||
+  fail "$label: the broken picture was half loaded: $(diffbox "$d/four.png" "$d/half.png")"
 # The requester offers no save button (its place at (146, 121)-(166, 143)).
 [ "$(rgb "$d/listed.png" 157 130)" = "$(rgb "$d/listed.png" 120 170)" ] || fail "$label: the save button is offered"
 
