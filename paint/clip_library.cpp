@@ -109,7 +109,9 @@ void library_enter() {
     editor.libraryMode = 1;
     if (!editor.clipCarried) editor.clipToolArmed = 0;
     clip.savedLayout = editor.panelLayout;
-    clip.savedTool = editor.tool;
+    // The locator goes with the panel it was raised from: leaving the
+    // library gives back the tool the locator was raised over.
+    clip.savedTool = editor.tool == kToolZoomLocator ? editor.savedTool : editor.tool;
     editor.tool = kToolLibrary;
 
     if (backgroundMode && !editor.lineTestMode) {

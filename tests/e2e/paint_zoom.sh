@@ -151,5 +151,29 @@ $quit"
   # would have its edges.
   is "$d/replayed.png" "$label" "$white" "150 100"
   is "$d/replayed.png" "$label" "$black" "150 99" "10 48" "10 59"
+
+  # The clip library opened with the locator up and left again: the tool
+  # from before the locator comes back, so a press draws, not zooms.
+  run "$name-library" "$prog" "$drive" "$(opened ZOOM)
+$(row 1)
+$brush
+$(pc 186 168)
+wait 4
+$(pc 82 188)
+move 150 100
+wait 4
+$(pr 82 168)
+$(pc 188 179)
+move 150 100
+wait 4
+click 150 100
+wait 4
+$(shot library.png)
+$leave_editor
+$quit"
+  label="$name library with the locator"
+  ended "$label"
+  is "$d/library.png" "$label" "$white" "150 100"
+  is "$d/library.png" "$label" "$black" "150 99" "10 48" "10 59"
 done
 [ "$failures" -eq 0 ] && echo "ok" || exit 1
