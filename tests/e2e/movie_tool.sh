@@ -116,6 +116,35 @@ $tmp/clip.mp4 CLIP 5 12.0
 CASES
 "$movie_tool" import "$tmp/pictures" "$tmp/imp/PICS.SXM" >/dev/null 2>&1 && fail "import over an existing movie"
 
+# Pictures stored turned come in upright: a phone's video (a display matrix
+# beside the stream) and a photo (its orientation code). The stored picture
+# is white on the left, black on the right.
+up="$tmp/upright"
+mkdir -p "$up/photo"
+pnmcat -lr <(ppmmake rgb:ff/ff/ff 160 160) <(ppmmake rgb:00/00/00 160 160) | pnmtopng >"$up/stored.png"
+ffmpeg -loglevel error -loop 1 -i "$up/stored.png" -t 0.2 -r 10 -pix_fmt yuv420p "$up/flat.mp4" &&
+  ffmpeg -loglevel error -i "$up/flat.mp4" -c copy -metadata:s:v:0 rotate=90 "$up/phone.mp4" ||
+  fail "the turned video was not made"
+ffmpeg -loglevel error -i "$up/stored.png" -q:v 2 "$up/flat.jpg" || fail "the photo was not made"
+# An Exif segment right after the start marker: orientation 6, the
+# picture turned a quarter clockwise to be seen.
+{ head -c 2 "$up/flat.jpg"
+  printf '\xff\xe1\x00\x22Exif\0\0MM\0\x2a\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01\0\x06\0\0\0\0\0\0'
+  tail -c +3 "$up/flat.jpg"; } >"$up/photo/turned.jpg"
+# pixel PNG X Y: the red of that pixel.
+pixel() { pngtopnm "$1" | pnmcut "$2" "$3" 1 1 | pnmtoplainpnm | tail -n 1 | awk '{ print $1 }'; }
+# source name white-at-x,y black-at-x,y (upright, the picture is 100 wide
+# in the middle of the screen)
+while read -r source name white black; do
+  "$movie_tool" import "$up/$source" "$up/$name.SXM" >/dev/null 2>"$tmp/err" &&
+    "$movie_tool" export "$up/$name.SXM" "$up/$name/" 2>>"$tmp/err" || { fail "turned $source: $(cat "$tmp/err")"; continue; }
+  [ "$(pixel "$up/$name/001.png" ${white/,/ })" -ge 200 ] && [ "$(pixel "$up/$name/001.png" ${black/,/ })" -le 50 ] ||
+    fail "$source is not upright: white at $white is $(pixel "$up/$name/001.png" ${white/,/ }), black at $black is $(pixel "$up/$name/001.png" ${black/,/ })"
+done <<CASES
+phone.mp4 PHONE 160,190 160,10
+photo PHOTO 160,10 160,190
+CASES
+
 # --- the check names each kind of damage -----------------------------------------
 # name damage expected-line
 while IFS='@' read -r name damage want; do

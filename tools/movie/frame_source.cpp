@@ -3,10 +3,13 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/display.h>
 #include <libavutil/imgutils.h>
 #include <libswscale/swscale.h>
 }
 
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace movietool {
@@ -15,6 +18,42 @@ namespace {
 
 // Larger pictures are surely not meant for a 320 x 200 screen.
 constexpr int kMaxSide = 10000;
+
+// Quarter turns clockwise that a display matrix asks for, 0 to 3.
+int turns_of(const uint8_t* matrix) {
+    if (!matrix) return 0;
+    double ccw = av_display_rotation_get(reinterpret_cast<const int32_t*>(matrix));
+    if (std::isnan(ccw)) return 0;
+    return ((-int(std::lround(ccw / 90)) % 4) + 4) % 4;
+}
+
+// The orientation code a photo carries: 1 upright, 2 to 8 mirrored and
+// turned (the mirror comes first).
+Upright upright_of_code(int code) {
+    static constexpr Upright kOrientation[9] = {{false, 0}, {false, 0}, {true, 0}, {false, 2}, {true, 2},
+                                                {true, 3},  {false, 1}, {true, 1}, {false, 3}};
+    return code >= 1 && code <= 8 ? kOrientation[code] : Upright{};
+}
+
+void make_upright(convert::RgbImage* im, Upright u) {
+    const int turns = u.turns % 4;
+    if (!u.mirror && turns == 0) return;
+    const int w = im->width, h = im->height;
+    const int ow = turns % 2 ? h : w, oh = turns % 2 ? w : h;
+    std::vector<uint8_t> out(im->rgb.size());
+    for (int y = 0; y < oh; ++y)
+        for (int x = 0; x < ow; ++x) {
+            int sx = x, sy = y;  // in the mirrored picture
+            if (turns == 1) sx = y, sy = h - 1 - x;
+            else if (turns == 2) sx = w - 1 - x, sy = h - 1 - y;
+            else if (turns == 3) sx = w - 1 - y, sy = x;
+            if (u.mirror) sx = w - 1 - sx;
+            std::memcpy(&out[(size_t(y) * ow + x) * 3], &im->rgb[(size_t(sy) * w + sx) * 3], 3);
+        }
+    im->rgb.swap(out);
+    im->width = ow;
+    im->height = oh;
+}
 
 }  // namespace
 
@@ -60,6 +99,7 @@ bool FrameSource::open(const std::string& path, std::string* error) {
     AVRational r = st->avg_frame_rate.num > 0 ? st->avg_frame_rate : st->r_frame_rate;
     if (!still_ && r.num > 0 && r.den > 0) rate_ = av_q2d(r);
     count_ = long(st->nb_frames);
+    stream_turns_ = turns_of(av_stream_get_side_data(st, AV_PKT_DATA_DISPLAYMATRIX, nullptr));
     return true;
 }
 
@@ -95,6 +135,16 @@ int FrameSource::next(convert::RgbImage* out, std::string* error) {
     return 0;
 }
 
+// How the picture in frame_ is shown upright: by its own matrix, else by a
+// photo's orientation code, else as the stream says.
+Upright FrameSource::upright() const {
+    if (const AVFrameSideData* sd = av_frame_get_side_data(frame_, AV_FRAME_DATA_DISPLAYMATRIX))
+        return {false, turns_of(sd->data)};
+    if (const AVDictionaryEntry* e = av_dict_get(frame_->metadata, "Orientation", nullptr, 0))
+        return upright_of_code(std::atoi(e->value));
+    return {false, stream_turns_};
+}
+
 bool FrameSource::convert_frame(convert::RgbImage* out, std::string* error) {
     int w = frame_->width, h = frame_->height;
     if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {
@@ -111,6 +161,7 @@ bool FrameSource::convert_frame(convert::RgbImage* out, std::string* error) {
     uint8_t* dst[1] = {rgba_.data()};
     int stride[1] = {w * 4};
     sws_scale(sws_, frame_->data, frame_->linesize, 0, h, dst, stride);
+    const Upright orientation = upright();
     av_frame_unref(frame_);
     out->width = w;
     out->height = h;
@@ -120,6 +171,7 @@ bool FrameSource::convert_frame(convert::RgbImage* out, std::string* error) {
     // See-through pictures are laid over black, as stopmo-convert lays them.
     for (size_t i = 0; i < size_t(w) * h; ++i)
         for (int c = 0; c < 3; ++c) out->rgb[i * 3 + c] = uint8_t((rgba_[i * 4 + c] * rgba_[i * 4 + 3] + 127) / 255);
+    make_upright(out, orientation);
     return true;
 }
 

@@ -14,6 +14,13 @@ struct SwsContext;
 
 namespace movietool {
 
+// How to turn a stored picture to see it upright: mirrored left for right
+// first, then turned clockwise by quarter turns.
+struct Upright {
+    bool mirror = false;
+    int turns = 0;
+};
+
 class FrameSource {
 public:
     FrameSource() = default;
@@ -33,6 +40,7 @@ public:
 
 private:
     bool convert_frame(convert::RgbImage* out, std::string* error);
+    Upright upright() const;
 
     AVFormatContext* in_ = nullptr;
     AVCodecContext* dec_ = nullptr;
@@ -43,6 +51,9 @@ private:
     int stream_ = -1;
     double rate_ = 0;
     long count_ = 0;
+    // Quarter turns clockwise that show the stream's pictures upright (phones
+    // keep an upright video as turned pictures and say so beside them).
+    int stream_turns_ = 0;
     bool still_ = false, draining_ = false, ended_ = false;
 };
 
