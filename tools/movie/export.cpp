@@ -226,7 +226,7 @@ int run(const Options& o, const Target& t) {
     uint16_t count = exposureSheet.count;
     if (count == 0) return failed(o.movie, "the movie has no exposures");
     if (o.from > count || o.to > count)
-        return failed(o.movie, "the movie has " + std::to_string(count) + " exposures");
+        return failed(o.movie, "the movie has " + std::to_string(count) + (count == 1 ? " exposure" : " exposures"));
     uint16_t first = uint16_t(o.from ? o.from - 1 : 0), last = uint16_t(o.to ? o.to - 1 : count - 1);
     if (first > last) return failed(o.movie, "--from comes after --to");
 

@@ -298,8 +298,8 @@ int run(const Options& o) {
         fs::rename(pending.folder() / upper, out, ec);
     }
     if (ec) return failed(o.out, "cannot write: " + ec.message());
-    std::printf("%s: %zu exposures, speed %.4f (%.1f exposures a second)\n", o.out.string().c_str(), frames.size(),
-                double(speed_at_knob(knob)), double(speed_at_knob(knob)) * kRefreshRate);
+    std::printf("%s: %zu exposure%s, speed %.4f (%.1f exposures a second)\n", o.out.string().c_str(), frames.size(),
+                frames.size() == 1 ? "" : "s", double(speed_at_knob(knob)), double(speed_at_knob(knob)) * kRefreshRate);
     return kDone;
 }
 
