@@ -195,6 +195,25 @@ for out in a.gif a.mp4 frames/ A.SXM; do
   [ -z "$(ls "$tmp/outdir")" ] || fail "$what to $out left $(ls "$tmp/outdir" | tr '\n' ' ')"
 done
 
+# An export ended by a signal on the way (a Ctrl-C, a closed terminal)
+# leaves nothing either, and the tool ends by that signal. The export is
+# long (240 exposures eight times the size), the signal comes as soon as
+# its temporary output is there.
+movie "$tmp/long" LONG 32767 $(for i in $(seq 60); do printf '1 2 3 4 '; done)
+for out in a.mp4 frames/; do
+  "$movie_tool" export "$tmp/long/LONG.SXM" "$tmp/outdir/$out" --scale 8 >/dev/null 2>"$tmp/err" &
+  pid=$!
+  for _ in $(seq 400); do [ -n "$(ls "$tmp/outdir")$(ls "$tmp/outdir/frames" 2>/dev/null)" ] && break; sleep 0.05; done
+  kill -TERM "$pid"
+  wait "$pid"
+  rc=$?
+  [ "$rc" -eq 143 ] || fail "export to $out ended by a signal exited $rc, not 143"
+  grep -q "interrupted" "$tmp/err" || fail "export to $out ended by a signal did not say so: $(cat "$tmp/err")"
+  rmdir "$tmp/outdir/frames" 2>/dev/null
+  [ -z "$(ls "$tmp/outdir")" ] || fail "export to $out ended by a signal left $(ls "$tmp/outdir" | tr '\n' ' ')"
+  rm -rf "${tmp:?}/outdir/"*
+done
+
 # --- the command line -----------------------------------------------------------------
 for cmd in "" export import check; do
   "$movie_tool" $cmd --help >"$tmp/said" 2>&1 && grep -q "Usage: stopmo-movie" "$tmp/said" || fail "$cmd --help"

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -11,6 +12,32 @@ namespace movietool {
 
 namespace {
 constexpr const char* kName = "stopmo-movie";
+volatile std::sig_atomic_t caught = 0;
+
+void on_signal(int signal) { caught = signal; }
+}  // namespace
+
+void catch_interrupts() {
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction old = {};
+        if (::sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+        struct sigaction action = {};
+        action.sa_handler = on_signal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESETHAND;
+        ::sigaction(signal, &action, nullptr);
+    }
+}
+
+void stop_if_interrupted() {
+    if (caught) throw Interrupted{caught};
+}
+
+void end_by(int signal) {
+    std::fflush(nullptr);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+    std::_Exit(128 + signal);
 }
 
 int usage(const std::string& command, const std::string& message) {
@@ -44,6 +71,7 @@ Progress::~Progress() {
 }
 
 void Progress::step(int done) {
+    stop_if_interrupted();
     if (!shown_ || done == last_) return;
     last_ = done;
     drawn_ = true;

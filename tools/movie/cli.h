@@ -18,6 +18,19 @@ void warn(const std::string& message);
 // The option's value as a number within [least, most]; false when it is none.
 bool number_arg(const char* text, double least, double most, double* out);
 
+// Ctrl-C, a hang-up or a request to end while a command works: the work
+// stops at its next step, whatever it had begun to write is removed as on
+// any failure, and the tool then ends by that signal. A second one ends it
+// at once. Signals the tool was started to ignore stay ignored.
+struct Interrupted {
+    int signal;
+};
+void catch_interrupts();
+// Throws Interrupted once a signal has come.
+void stop_if_interrupted();
+// Ends the process by the signal, as if it had not been caught.
+[[noreturn]] void end_by(int signal);
+
 // A line on standard error that counts work done, redrawn in place; silent
 // when standard error is not a terminal.
 class Progress {
@@ -26,6 +39,7 @@ public:
     Progress(const char* what, int total);
     ~Progress();
     void expect(int total);
+    // Also where an interrupted command stops (see stop_if_interrupted).
     void step(int done);
 
 private:

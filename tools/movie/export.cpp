@@ -174,6 +174,7 @@ int write_frames(MovieMachine& machine, const Options& o, const Target& t, uint1
         names.push_back(name);
         progress.step(e - first + 1);
     }
+    stop_if_interrupted();
     fs::create_directories(t.folder, ec);
     if (ec) return failed(o.out, "cannot make the folder: " + ec.message());
     for (const std::string& name : names) {
@@ -203,7 +204,9 @@ int write_video(MovieMachine& machine, const Options& o, const Target& t, const 
         if (!video.add(scaler.scale(picture), colours, s.start, s.length, &error)) return failed(o.out, error);
         progress.step(++done);
     }
-    if (!video.finish(&error) || !out.commit(&error)) return failed(o.out, error);
+    if (!video.finish(&error)) return failed(o.out, error);
+    stop_if_interrupted();
+    if (!out.commit(&error)) return failed(o.out, error);
     return kDone;
 }
 

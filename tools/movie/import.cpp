@@ -290,6 +290,7 @@ int run(const Options& o) {
         MovieMachine machine(pending.folder());
         if (!save(machine, name, frames, colours, background, knob, &error)) return failed(o.out, error);
     }
+    stop_if_interrupted();
     fs::rename(pending.folder() / (name + ".SXM"), out, ec);
     if (ec) {
         // DOS made the folder's name in capitals.

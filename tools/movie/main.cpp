@@ -41,10 +41,15 @@ int main(int argc, char** argv) {
         std::printf("stopmo-movie %s\n", STOPMO_VERSION);
         return movietool::kDone;
     }
+    // A check only reads; the other two clear up after themselves.
+    if (command == "export" || command == "import") movietool::catch_interrupts();
     try {
         if (command == "export") return movietool::export_main(argc - 2, argv + 2);
         if (command == "import") return movietool::import_main(argc - 2, argv + 2);
         if (command == "check") return movietool::check_main(argc - 2, argv + 2);
+    } catch (const movietool::Interrupted& i) {
+        std::fprintf(stderr, "stopmo-movie: interrupted; nothing was written\n");
+        movietool::end_by(i.signal);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "stopmo-movie: %s\n", e.what());
         return movietool::kFailed;
