@@ -13,6 +13,14 @@ namespace movietool {
 namespace {
 constexpr const char* kName = "stopmo-movie";
 volatile std::sig_atomic_t caught = 0;
+// Whether a progress line is on the terminal without its line end yet.
+bool progress_open = false;
+
+// Ends the progress line, so that a message does not run on from it.
+void close_progress_line() {
+    if (progress_open) std::fputs("\n", stderr);
+    progress_open = false;
+}
 
 void on_signal(int signal) { caught = signal; }
 }  // namespace
@@ -47,11 +55,15 @@ int usage(const std::string& command, const std::string& message) {
 }
 
 int failed(const std::filesystem::path& file, const std::string& message) {
+    close_progress_line();
     std::fprintf(stderr, "%s: %s: %s\n", kName, file.string().c_str(), message.c_str());
     return kFailed;
 }
 
-void warn(const std::string& message) { std::fprintf(stderr, "%s: %s\n", kName, message.c_str()); }
+void warn(const std::string& message) {
+    close_progress_line();
+    std::fprintf(stderr, "%s: %s\n", kName, message.c_str());
+}
 
 bool number_arg(const char* text, double least, double most, double* out) {
     if (!text || !*text) return false;
@@ -66,15 +78,13 @@ Progress::Progress(const char* what, int total) : what_(what), total_(total), sh
 
 void Progress::expect(int total) { total_ = total; }
 
-Progress::~Progress() {
-    if (drawn_) std::fputs("\n", stderr);
-}
+Progress::~Progress() { close_progress_line(); }
 
 void Progress::step(int done) {
     stop_if_interrupted();
     if (!shown_ || done == last_) return;
     last_ = done;
-    drawn_ = true;
+    progress_open = true;
     if (total_ > 0)
         std::fprintf(stderr, "\r%s: %d of %d", what_, done, total_);
     else

@@ -45,7 +45,7 @@ public:
 private:
     const char* what_;
     int total_;
-    bool shown_, drawn_ = false;
+    bool shown_;
     int last_ = -1;
 };
 
