@@ -217,6 +217,7 @@ done
 # --- the command line -----------------------------------------------------------------
 for cmd in "" export import check; do
   "$movie_tool" $cmd --help >"$tmp/said" 2>&1 && grep -q "Usage: stopmo-movie" "$tmp/said" || fail "$cmd --help"
+  "$movie_tool" $cmd --version >"$tmp/said" 2>&1 && grep -q "^stopmo-movie [0-9]" "$tmp/said" || fail "$cmd --version"
 done
 while read -r args; do
   # shellcheck disable=SC2086

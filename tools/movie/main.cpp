@@ -37,7 +37,11 @@ int main(int argc, char** argv) {
         std::fputs(kHelp, stdout);
         return movietool::kDone;
     }
-    if (command == "--version") {
+    // --version after a command as well, as each command also takes --help.
+    bool version = command == "--version";
+    if (command == "export" || command == "import" || command == "check")
+        for (int i = 2; i < argc; ++i) version = version || std::strcmp(argv[i], "--version") == 0;
+    if (version) {
         std::printf("stopmo-movie %s\n", STOPMO_VERSION);
         return movietool::kDone;
     }
