@@ -116,9 +116,10 @@ $tmp/clip.mp4 CLIP 5 12.0
 CASES
 "$movie_tool" import "$tmp/pictures" "$tmp/imp/PICS.SXM" >/dev/null 2>&1 && fail "import over an existing movie"
 
-# Pictures stored turned come in upright: a phone's video (a display matrix
-# beside the stream) and a photo (its orientation code). The stored picture
-# is white on the left, black on the right.
+# Pictures come in as they are seen: stored turned, a phone's video (a
+# display matrix beside the stream) and a photo (its orientation code)
+# come in upright; the stored picture is white on the left, black on the
+# right.
 up="$tmp/upright"
 mkdir -p "$up/photo"
 pnmcat -lr <(ppmmake rgb:ff/ff/ff 160 160) <(ppmmake rgb:00/00/00 160 160) | pnmtopng >"$up/stored.png"
@@ -126,6 +127,13 @@ ffmpeg -loglevel error -loop 1 -i "$up/stored.png" -t 0.2 -r 10 -pix_fmt yuv420p
   ffmpeg -loglevel error -i "$up/flat.mp4" -c copy -metadata:s:v:0 rotate=90 "$up/phone.mp4" ||
   fail "the turned video was not made"
 ffmpeg -loglevel error -i "$up/stored.png" -q:v 2 "$up/flat.jpg" || fail "the photo was not made"
+# And a video of pixels twice as wide as high: 200 x 200 white stored, a
+# picture seen twice as wide (bars above and below).
+ffmpeg -loglevel error -f lavfi -i "color=white:s=200x200:r=10,setsar=2" -t 0.2 -pix_fmt yuv420p "$up/wide.mp4" ||
+  fail "the wide-pixel video was not made"
+# A width the picture converter's fast paths do not divide (202 x 202 white).
+ffmpeg -loglevel error -f lavfi -i "color=white:s=202x202:r=10" -t 0.2 -pix_fmt yuv420p "$up/odd.mp4" ||
+  fail "the odd-width video was not made"
 # An Exif segment right after the start marker: orientation 6, the
 # picture turned a quarter clockwise to be seen.
 { head -c 2 "$up/flat.jpg"
@@ -133,16 +141,18 @@ ffmpeg -loglevel error -i "$up/stored.png" -q:v 2 "$up/flat.jpg" || fail "the ph
   tail -c +3 "$up/flat.jpg"; } >"$up/photo/turned.jpg"
 # pixel PNG X Y: the red of that pixel.
 pixel() { pngtopnm "$1" | pnmcut "$2" "$3" 1 1 | pnmtoplainpnm | tail -n 1 | awk '{ print $1 }'; }
-# source name white-at-x,y black-at-x,y (upright, the picture is 100 wide
-# in the middle of the screen)
+# source name white-at-x,y black-at-x,y (upright, the turned pictures are
+# 100 wide in the middle of the screen)
 while read -r source name white black; do
   "$movie_tool" import "$up/$source" "$up/$name.SXM" >/dev/null 2>"$tmp/err" &&
-    "$movie_tool" export "$up/$name.SXM" "$up/$name/" 2>>"$tmp/err" || { fail "turned $source: $(cat "$tmp/err")"; continue; }
+    "$movie_tool" export "$up/$name.SXM" "$up/$name/" 2>>"$tmp/err" || { fail "import of $source: $(cat "$tmp/err")"; continue; }
   [ "$(pixel "$up/$name/001.png" ${white/,/ })" -ge 200 ] && [ "$(pixel "$up/$name/001.png" ${black/,/ })" -le 50 ] ||
-    fail "$source is not upright: white at $white is $(pixel "$up/$name/001.png" ${white/,/ }), black at $black is $(pixel "$up/$name/001.png" ${black/,/ })"
+    fail "$source does not come in as seen: white at $white is $(pixel "$up/$name/001.png" ${white/,/ }), black at $black is $(pixel "$up/$name/001.png" ${black/,/ })"
 done <<CASES
 phone.mp4 PHONE 160,190 160,10
 photo PHOTO 160,10 160,190
+wide.mp4 WIDE 10,100 160,10
+odd.mp4 ODD 160,100 10,100
 CASES
 
 # --- the check names each kind of damage -----------------------------------------

@@ -8,6 +8,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -151,15 +152,24 @@ bool FrameSource::convert_frame(convert::RgbImage* out, std::string* error) {
         *error = "picture too large";
         return false;
     }
-    sws_ = sws_getCachedContext(sws_, w, h, AVPixelFormat(frame_->format), w, h, AV_PIX_FMT_RGBA, SWS_POINT,
-                                nullptr, nullptr, nullptr);
+    // Pixels that are not square (some camcorders' and DVDs' videos) are
+    // made square by the width, so the picture keeps the shape it is seen in.
+    const int stored_w = w;
+    AVRational sar = av_guess_sample_aspect_ratio(in_, in_->streams[stream_], frame_);
+    if (sar.num > 0 && sar.den > 0 && sar.num != sar.den)
+        w = int(std::clamp<long>(std::lround(double(w) * sar.num / sar.den), 1, kMaxSide));
+    sws_ = sws_getCachedContext(sws_, stored_w, h, AVPixelFormat(frame_->format), w, h, AV_PIX_FMT_RGBA,
+                                w == stored_w ? SWS_POINT : SWS_BICUBIC, nullptr, nullptr, nullptr);
     if (!sws_) {
         *error = "cannot convert its pictures";
         return false;
     }
-    rgba_.resize(size_t(w) * h * 4);
+    // The converter's fast paths write whole blocks of pixels, past the end
+    // of a row whose width is not a multiple of theirs: rows get room to spare.
+    const int row = FFALIGN(w * 4, 64);
+    rgba_.resize(size_t(row) * h + 64);
     uint8_t* dst[1] = {rgba_.data()};
-    int stride[1] = {w * 4};
+    int stride[1] = {row};
     sws_scale(sws_, frame_->data, frame_->linesize, 0, h, dst, stride);
     const Upright orientation = upright();
     av_frame_unref(frame_);
@@ -169,8 +179,12 @@ bool FrameSource::convert_frame(convert::RgbImage* out, std::string* error) {
     out->index.clear();
     out->palette.clear();
     // See-through pictures are laid over black, as stopmo-convert lays them.
-    for (size_t i = 0; i < size_t(w) * h; ++i)
-        for (int c = 0; c < 3; ++c) out->rgb[i * 3 + c] = uint8_t((rgba_[i * 4 + c] * rgba_[i * 4 + 3] + 127) / 255);
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* from = &rgba_[size_t(y) * row];
+        uint8_t* to = &out->rgb[size_t(y) * w * 3];
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 3; ++c) to[x * 3 + c] = uint8_t((from[x * 4 + c] * from[x * 4 + 3] + 127) / 255);
+    }
     make_upright(out, orientation);
     return true;
 }
