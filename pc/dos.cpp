@@ -20,7 +20,7 @@ void Dos::reset() {
     impl_->free_heap();
     impl_->searches.clear();
     impl_->drives.clear();
-    impl_->folders_changed();
+    impl_->forget_folders();
     impl_->current = c.default_drive;
     // As with LASTDRIVE=E, unless drives further up are mapped.
     impl_->last_drive = std::max(5u, unsigned(c.default_drive - 'A' + 1));

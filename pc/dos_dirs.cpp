@@ -59,8 +59,9 @@ int Dos::remove(const char* path) {
     if (resolve(path, kPathNotFound, true, &p, &t)) return -1;
     if (!t.exists) return fail(kFileNotFound);
     if (!t.is_file || t.read_only) return fail(kAccessDenied);
+    impl_->before_change(t.host);
     if (::unlink(t.host.c_str()) != 0) return fail(dos_error_from_host(errno, false));
-    impl_->folders_changed();
+    impl_->after_change(t.host, false);
     return 0;
 }
 
@@ -78,9 +79,13 @@ int Dos::rename(const char* from, const char* to) {
     if (a.parts.empty()) return fail(kAccessDenied);
     if ((e = locate(b, &tb))) return fail(e);
     if (tb.exists || b.parts.empty()) return fail(kAccessDenied);
+    impl_->before_change(ta.host);
+    impl_->before_change(tb.host);
     if (::rename(ta.host.c_str(), tb.host.c_str()) != 0)
         return fail(dos_error_from_host(errno, true));
-    impl_->folders_changed();
+    impl_->after_change(ta.host, false);
+    impl_->after_change(tb.host, true);
+    if (ta.is_dir) impl_->forget_folder(ta.host);
     return 0;
 }
 
@@ -89,8 +94,9 @@ int Dos::mkdir(const char* path) {
     Target t;
     if (resolve(path, kAccessDenied, true, &p, &t)) return -1;
     if (t.exists) return fail(kAccessDenied);
+    impl_->before_change(t.host);
     if (::mkdir(t.host.c_str(), 0777) != 0) return fail(dos_error_from_host(errno, true));
-    impl_->folders_changed();
+    impl_->after_change(t.host, true);
     return 0;
 }
 
@@ -101,8 +107,10 @@ int Dos::rmdir(const char* path) {
     if (!t.exists || !t.is_dir) return fail(kPathNotFound);
     if (p.parts.empty()) return fail(kAccessDenied);
     if (impl_->drives[p.drive].cwd == p.parts) return fail(kCurrentDir);
+    impl_->before_change(t.host);
     if (::rmdir(t.host.c_str()) != 0) return fail(dos_error_from_host(errno, true));
-    impl_->folders_changed();
+    impl_->after_change(t.host, false);
+    impl_->forget_folder(t.host);
     return 0;
 }
 

@@ -193,12 +193,13 @@ DosFile* Dos::open_file(const Path& p, const char* mode) {
     // A new name is made fresh: whatever appeared there meanwhile (a link
     // out of the drive, say) is refused rather than followed.
     int flags = om.flags | O_CLOEXEC | O_NOFOLLOW | (t.exists ? 0 : O_EXCL);
+    if (!t.exists) impl_->before_change(t.host);
     int fd = ::open(t.host.c_str(), flags, 0666);
     if (fd < 0) {
         fail(dos_error_from_host(errno, false));
         return nullptr;
     }
-    if (!t.exists) impl_->folders_changed();
+    if (!t.exists) impl_->after_change(t.host, true);
     auto* f = new DosFile;
     f->fd = fd;
     f->text = om.text;

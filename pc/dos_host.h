@@ -16,6 +16,9 @@ bool host_write_protected(const std::string& root);
 bool host_resolve(const std::string& root, const std::string& path, std::string* real,
                   struct stat* st);
 // The names of a host folder that DOS can show: upper-case DOS name -> host name.
-std::map<std::string, std::string> host_dos_names(const std::string& dir);
+// `clashes`, when given, tells whether some DOS name has more than one host spelling.
+std::map<std::string, std::string> host_dos_names(const std::string& dir, bool* clashes = nullptr);
+// Adds host name `name` to such a map; true when its DOS name was there already.
+bool host_add_dos_name(std::map<std::string, std::string>& names, const std::string& name);
 
 }  // namespace pc

@@ -75,12 +75,15 @@ struct Dos::Impl {
     std::string root(char letter);
 
     // The DOS names of host folders, read once and read again when the
-    // folder has changed since (or had changed too lately to tell).
+    // folder has changed since (or had changed from outside too lately to
+    // tell). What the program changes itself is brought into them in place.
     struct Names {
         dev_t dev = 0;
         ino_t ino = 0;
-        timespec mtime{};
+        timespec mtime{};    // the folder's time, as the program's own last change left it
+        timespec outside{};  // its time after the last change someone else made
         bool settled = false;
+        bool clashes = false;  // some DOS name has more than one host spelling
         std::map<std::string, std::string> names;
     };
     std::unordered_map<std::string, Names> names_cache;
@@ -89,8 +92,14 @@ struct Dos::Impl {
     // `root`, matched without regard to case.
     bool find_entry(const std::string& root, const std::string& dir, const std::string& name, std::string* real,
                     struct stat* st);
-    // Whatever the program changes in a folder is seen at its next lookup.
-    void folders_changed() { names_cache.clear(); }
+    // Around the program's own change of the entry at host path `host`:
+    // before it, names of its folder someone else has changed are dropped;
+    // after it, the entry is added (`made`) or taken out of them.
+    void before_change(const std::string& host);
+    void after_change(const std::string& host, bool made);
+    // A folder removed or moved: what was known of it and below it goes.
+    void forget_folder(const std::string& host);
+    void forget_folders() { names_cache.clear(); }
     char current = 'C';
     unsigned last_drive = 5;
 

@@ -101,20 +101,26 @@ bool host_resolve(const std::string& root, const std::string& path, std::string*
     return true;
 }
 
-std::map<std::string, std::string> host_dos_names(const std::string& dir) {
+bool host_add_dos_name(std::map<std::string, std::string>& names, const std::string& name) {
+    std::string up = dos_upper(name);
+    auto [it, fresh] = names.emplace(up, name);
+    // Two host spellings of one DOS name: the one DOS would have written
+    // (upper case) wins, otherwise the first in name order.
+    if (!fresh && it->second != up && (name == up || name < it->second)) it->second = name;
+    return !fresh;
+}
+
+std::map<std::string, std::string> host_dos_names(const std::string& dir, bool* clashes) {
     std::map<std::string, std::string> names;
-    DIR* d = opendir(dir.c_str());
-    if (!d) return names;
-    while (dirent* e = readdir(d)) {
-        std::string name = e->d_name;
-        if (!dos_name_ok(name, false)) continue;
-        std::string up = dos_upper(name);
-        auto [it, fresh] = names.emplace(up, name);
-        // Two host spellings of one DOS name: the one DOS would have
-        // written (upper case) wins, otherwise the first in name order.
-        if (!fresh && it->second != up && (name == up || name < it->second)) it->second = name;
+    bool clash = false;
+    if (DIR* d = opendir(dir.c_str())) {
+        while (dirent* e = readdir(d)) {
+            std::string name = e->d_name;
+            if (dos_name_ok(name, false) && host_add_dos_name(names, name)) clash = true;
+        }
+        closedir(d);
     }
-    closedir(d);
+    if (clashes) *clashes = clash;
     return names;
 }
 
@@ -130,6 +136,26 @@ std::string Dos::Impl::root(char letter) {
     return d.real;
 }
 
+namespace {
+
+bool same_time(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+// Whether a folder's state is the one its names were taken at.
+template <class Names>
+bool same_folder(const Names& n, const struct stat& st) {
+    return n.dev == st.st_dev && n.ino == st.st_ino && same_time(n.mtime, st.st_mtim);
+}
+
+// The folder of host path `host`, and the entry's name in it.
+std::string parent_of(const std::string& host, std::string* name = nullptr) {
+    size_t slash = host.rfind('/');
+    if (slash == std::string::npos) return {};
+    if (name) *name = host.substr(slash + 1);
+    return slash == 0 ? std::string("/") : host.substr(0, slash);
+}
+
+}  // namespace
+
 const std::map<std::string, std::string>& Dos::Impl::dos_names(const std::string& dir) {
     static const std::map<std::string, std::string> none;
     struct stat st;
@@ -138,22 +164,68 @@ const std::map<std::string, std::string>& Dos::Impl::dos_names(const std::string
         return none;
     }
     Names& n = names_cache[dir];
-    if (n.settled && n.dev == st.st_dev && n.ino == st.st_ino && n.mtime.tv_sec == st.st_mtim.tv_sec &&
-        n.mtime.tv_nsec == st.st_mtim.tv_nsec)
-        return n.names;
+    bool unchanged = same_folder(n, st);
+    if (n.settled && unchanged) return n.names;
     // Read after the folder's time was taken: a change in between shows as
     // a newer time at the next lookup.
-    n.names = host_dos_names(dir);
+    n.names = host_dos_names(dir, &n.clashes);
     n.dev = st.st_dev;
     n.ino = st.st_ino;
     n.mtime = st.st_mtim;
-    // A folder changed within the last moments may change again without
-    // its time moving on (file systems keep times in coarse steps): it is
-    // trusted only once that time is well past.
+    // A time that is not the one the program's own changes left there is
+    // someone else's change.
+    if (!unchanged) n.outside = st.st_mtim;
+    // A folder changed from outside within the last moments may change again
+    // without its time moving on (file systems keep times in coarse steps):
+    // it is trusted only once that change is well past.
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    n.settled = now.tv_sec - st.st_mtim.tv_sec > 2;
+    n.settled = now.tv_sec - n.outside.tv_sec > 2;
     return n.names;
+}
+
+void Dos::Impl::before_change(const std::string& host) {
+    auto it = names_cache.find(parent_of(host));
+    if (it == names_cache.end()) return;
+    // Names that someone else's change has outdated are read again, not
+    // patched.
+    struct stat st;
+    if (stat(it->first.c_str(), &st) != 0 || !same_folder(it->second, st)) names_cache.erase(it);
+}
+
+void Dos::Impl::after_change(const std::string& host, bool made) {
+    std::string name;
+    auto it = names_cache.find(parent_of(host, &name));
+    if (it == names_cache.end()) return;
+    Names& n = it->second;
+    struct stat st;
+    if (stat(it->first.c_str(), &st) != 0 || st.st_dev != n.dev || st.st_ino != n.ino) {
+        names_cache.erase(it);
+        return;
+    }
+    if (made) {
+        if (dos_name_ok(name, false) && host_add_dos_name(n.names, name)) n.clashes = true;
+    } else {
+        // Under a name with another host spelling that one shows now, and
+        // only the folder knows which it is.
+        if (n.clashes) {
+            names_cache.erase(it);
+            return;
+        }
+        auto gone = n.names.find(dos_upper(name));
+        if (gone != n.names.end() && gone->second == name) n.names.erase(gone);
+    }
+    // The program's own change is known: the folder stays as trusted as it was.
+    n.mtime = st.st_mtim;
+}
+
+void Dos::Impl::forget_folder(const std::string& host) {
+    for (auto it = names_cache.begin(); it != names_cache.end();) {
+        const std::string& dir = it->first;
+        bool inside = dir == host || (dir.size() > host.size() && dir.compare(0, host.size(), host) == 0 &&
+                                      dir[host.size()] == '/');
+        it = inside ? names_cache.erase(it) : std::next(it);
+    }
 }
 
 bool Dos::Impl::find_entry(const std::string& root, const std::string& dir, const std::string& name,

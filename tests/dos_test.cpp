@@ -300,6 +300,63 @@ TEST_F(DosTest, LowerCaseNamesOfAFolderThatChangesFromOutsideAreFoundAsTheyAreNo
     EXPECT_FALSE(opens("C:\\MOV\\C.PIC"));
 }
 
+TEST_F(DosTest, WhatTheProgramChangesInAKnownFolderIsSeenAtOnceAndOutsideChangesStillAre) {
+    put("C/mov/a.pic", "a");
+    put("C/mov/Keep.pic", "k");
+    put("C/mov/sub/x.pic", "x");
+    auto age = [&](const char* rel, std::chrono::seconds ago) {
+        fs::last_write_time(dir / rel, fs::file_time_type::clock::now() - ago);
+    };
+    age("C/mov/sub", std::chrono::seconds(60));
+    age("C/mov", std::chrono::seconds(60));
+    auto opens = [&](const char* path) {
+        pc::DosFile* f = dos().fopen(path, "rb");
+        if (f) dos().fclose(f);
+        return f != nullptr;
+    };
+    struct Case {
+        const char* path;
+        bool found;
+    };
+    auto expect = [&](std::initializer_list<Case> cases) {
+        for (const Case& c : cases) EXPECT_EQ(opens(c.path), c.found) << c.path;
+    };
+    // Both folders' names are read and kept.
+    expect({{"C:\\MOV\\A.PIC", true}, {"C:\\MOV\\SUB\\X.PIC", true}});
+
+    // A save's way: a new file under a passing name, moved to its own.
+    EXPECT_TRUE(dos_write("C:\\MOV\\NEW.TMP", "wb", "b"));
+    EXPECT_EQ(dos().rename("C:\\MOV\\NEW.TMP", "c:\\mov\\b.pic"), 0);
+    EXPECT_EQ(dos().remove("C:\\MOV\\A.PIC"), 0);
+    EXPECT_EQ(dos().mkdir("C:\\MOV\\NEWDIR"), 0);
+    EXPECT_EQ(dos().rename("C:\\MOV\\SUB", "C:\\MOV\\MOVED"), 0);
+    EXPECT_EQ(get("C/mov/B.PIC"), "b");
+    expect({
+        {"c:\\mov\\B.pic", true},
+        {"C:\\MOV\\NEW.TMP", false},
+        {"C:\\MOV\\A.PIC", false},
+        {"c:\\mov\\keep.PIC", true},  // a host spelling in another case, from the kept names
+        {"C:\\MOV\\MOVED\\X.PIC", true},
+        {"C:\\MOV\\SUB\\X.PIC", false},
+    });
+    EXPECT_EQ(dos().chdir("c:\\mov\\newdir"), 0);
+    EXPECT_EQ(dos().chdir("C:\\"), 0);
+    EXPECT_EQ(dos().rmdir("C:\\MOV\\NEWDIR"), 0);
+    EXPECT_NE(dos().chdir("C:\\MOV\\NEWDIR"), 0);
+
+    // Then another program changes the folder. Its time is set apart from
+    // the program's own last change, which a change this quick could share.
+    put("C/mov/z.pic", "z");
+    fs::rename(dir / "C/mov/Keep.pic", dir / "C/mov/gone.pic");
+    age("C/mov", std::chrono::seconds(30));
+    expect({
+        {"C:\\MOV\\Z.PIC", true},
+        {"C:\\MOV\\KEEP.PIC", false},
+        {"C:\\MOV\\GONE.PIC", true},
+        {"C:\\MOV\\B.PIC", true},
+    });
+}
+
 TEST_F(DosTest, FindFirstNextWildcardsAndAttributes) {
     put("C/a.pic", "12345");
     put("C/B.PIC", "");
