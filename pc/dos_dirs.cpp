@@ -97,6 +97,7 @@ int Dos::mkdir(const char* path) {
     impl_->before_change(t.host);
     if (::mkdir(t.host.c_str(), 0777) != 0) return fail(dos_error_from_host(errno, true));
     impl_->after_change(t.host, true);
+    impl_->folder_made(t.host);
     return 0;
 }
 

@@ -97,6 +97,9 @@ struct Dos::Impl {
     // after it, the entry is added (`made`) or taken out of them.
     void before_change(const std::string& host);
     void after_change(const std::string& host, bool made);
+    // A folder the program has just made at `host`: it is empty, and as
+    // trusted as the folder it was made in.
+    void folder_made(const std::string& host);
     // A folder removed or moved: what was known of it and below it goes.
     void forget_folder(const std::string& host);
     void forget_folders() { names_cache.clear(); }

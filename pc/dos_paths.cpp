@@ -219,6 +219,19 @@ void Dos::Impl::after_change(const std::string& host, bool made) {
     n.mtime = st.st_mtim;
 }
 
+void Dos::Impl::folder_made(const std::string& host) {
+    auto parent = names_cache.find(parent_of(host));
+    struct stat st;
+    if (parent == names_cache.end() || !parent->second.settled || stat(host.c_str(), &st) != 0) return;
+    // No one else has changed it: its names are known without reading it.
+    Names& n = names_cache[host];
+    n = Names{};
+    n.dev = st.st_dev;
+    n.ino = st.st_ino;
+    n.mtime = st.st_mtim;
+    n.settled = true;
+}
+
 void Dos::Impl::forget_folder(const std::string& host) {
     for (auto it = names_cache.begin(); it != names_cache.end();) {
         const std::string& dir = it->first;

@@ -339,6 +339,15 @@ TEST_F(DosTest, WhatTheProgramChangesInAKnownFolderIsSeenAtOnceAndOutsideChanges
         {"C:\\MOV\\MOVED\\X.PIC", true},
         {"C:\\MOV\\SUB\\X.PIC", false},
     });
+    // A folder it has made itself, and filled.
+    EXPECT_TRUE(dos_write("C:\\MOV\\NEWDIR\\F.TMP", "wb", "f"));
+    EXPECT_EQ(dos().rename("C:\\MOV\\NEWDIR\\F.TMP", "C:\\MOV\\NEWDIR\\F.PIC"), 0);
+    expect({{"c:\\mov\\newdir\\f.pic", true}, {"C:\\MOV\\NEWDIR\\F.TMP", false}});
+    put("C/mov/NEWDIR/o.pic", "o");
+    age("C/mov/NEWDIR", std::chrono::seconds(30));
+    EXPECT_TRUE(opens("C:\\MOV\\NEWDIR\\O.PIC"));
+    EXPECT_EQ(dos().remove("C:\\MOV\\NEWDIR\\F.PIC"), 0);
+    EXPECT_EQ(dos().remove("C:\\MOV\\NEWDIR\\O.PIC"), 0);
     EXPECT_EQ(dos().chdir("c:\\mov\\newdir"), 0);
     EXPECT_EQ(dos().chdir("C:\\"), 0);
     EXPECT_EQ(dos().rmdir("C:\\MOV\\NEWDIR"), 0);
