@@ -31,13 +31,13 @@ void BM_FreehandStroke4x4(benchmark::State& state) {
     ptr_init();
     win_init();
     BitMap picture{40, 200, 0, 3, 0, {kSurface}};
-    WindowSpec spec{};
-    spec.width = 320;
-    spec.height = 200;
-    spec.pen = 1;
-    spec.surfaceFlags = kSurfaceOwnBitmap;
-    spec.bitmap = &picture;
-    editorPicture = win_open(&spec);
+    WindowSpec shape{};
+    shape.width = 320;
+    shape.height = 200;
+    shape.pen = 1;
+    shape.surfaceFlags = kSurfaceOwnBitmap;
+    shape.bitmap = &picture;
+    editorPicture = win_open(&shape);
     editor_state_init();
     editor_set_brush(43);
     for (auto _ : state) {

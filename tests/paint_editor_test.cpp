@@ -90,12 +90,12 @@ protected:
         planeSize = kPlaneBytes;
         for (int i = 0; i < kEditorPages; ++i)
             editorPages[i] = BitMap{40, 200, 0, 3, 0, {pc::FarPtr{uint16_t(0xA400 + 0x200 * i), 0}}};
-        WindowSpec spec{};
-        spec.width = 320;
-        spec.height = 200;
-        spec.surfaceFlags = kSurfaceOwnBitmap;
-        spec.bitmap = &editorPages[kWindowPage];
-        editorPicture = win_open(&spec);
+        WindowSpec shape{};
+        shape.width = 320;
+        shape.height = 200;
+        shape.surfaceFlags = kSurfaceOwnBitmap;
+        shape.bitmap = &editorPages[kWindowPage];
+        editorPicture = win_open(&shape);
         editor_state_init();
         working_palette_init();
     }

@@ -193,8 +193,8 @@ int write_video(MovieMachine& machine, const Options& o, const Target& t, const 
     convert::PendingFile out;
     if (!out.create(fs::absolute(o.out), &error)) return failed(o.out, error);
     VideoOut video;
-    VideoSpec spec{t.format, width, height, !o.once, shown.tickNum, shown.tickDen};
-    if (!video.open(out.path().string(), spec, &error)) return failed(o.out, error);
+    VideoSettings settings{t.format, width, height, !o.once, shown.tickNum, shown.tickDen};
+    if (!video.open(out.path().string(), settings, &error)) return failed(o.out, error);
     Scaler scaler(width, height);
     ShownPicture picture;
     Progress progress("exposures", int(shown.showings.size()));

@@ -56,15 +56,15 @@ bool VideoOut::failed(int code, const char* what, std::string* error) {
     return false;
 }
 
-bool VideoOut::open(const std::string& path, const VideoSpec& spec, std::string* error) {
-    spec_ = spec;
+bool VideoOut::open(const std::string& path, const VideoSettings& settings, std::string* error) {
+    settings_ = settings;
     av_log_set_level(AV_LOG_ERROR);
-    const AVCodec* codec = avcodec_find_encoder_by_name(encoder_name(spec.format));
+    const AVCodec* codec = avcodec_find_encoder_by_name(encoder_name(settings.format));
     if (!codec) {
-        *error = std::string("no encoder: FFmpeg's libraries here have no ") + encoder_name(spec.format);
+        *error = std::string("no encoder: FFmpeg's libraries here have no ") + encoder_name(settings.format);
         return false;
     }
-    int rc = avformat_alloc_output_context2(&out_, nullptr, muxer_name(spec.format), path.c_str());
+    int rc = avformat_alloc_output_context2(&out_, nullptr, muxer_name(settings.format), path.c_str());
     if (rc < 0) return failed(rc, "cannot make the file", error);
     enc_ = avcodec_alloc_context3(codec);
     stream_ = avformat_new_stream(out_, nullptr);
@@ -72,13 +72,13 @@ bool VideoOut::open(const std::string& path, const VideoSpec& spec, std::string*
     packet_ = av_packet_alloc();
     if (!enc_ || !stream_ || !frame_ || !packet_) return failed(AVERROR(ENOMEM), "cannot encode", error);
 
-    enc_->width = spec.width;
-    enc_->height = spec.height;
-    enc_->time_base = AVRational{spec.tickNum, spec.tickDen};
-    enc_->framerate = AVRational{spec.tickDen, spec.tickNum};
+    enc_->width = settings.width;
+    enc_->height = settings.height;
+    enc_->time_base = AVRational{settings.tickNum, settings.tickDen};
+    enc_->framerate = AVRational{settings.tickDen, settings.tickNum};
     enc_->sample_aspect_ratio = AVRational{1, 1};
-    enc_->pix_fmt = paletted(spec.format) ? AV_PIX_FMT_PAL8 : AV_PIX_FMT_YUV420P;
-    if (!paletted(spec.format)) {
+    enc_->pix_fmt = paletted(settings.format) ? AV_PIX_FMT_PAL8 : AV_PIX_FMT_YUV420P;
+    if (!paletted(settings.format)) {
         // The adapter's colours, in the range and matrix every player assumes.
         enc_->color_range = AVCOL_RANGE_MPEG;
         enc_->colorspace = AVCOL_SPC_SMPTE170M;
@@ -87,13 +87,13 @@ bool VideoOut::open(const std::string& path, const VideoSpec& spec, std::string*
     }
     if (out_->oformat->flags & AVFMT_GLOBALHEADER) enc_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     AVDictionary* options = nullptr;
-    if (spec.format == Format::Mp4) {
+    if (settings.format == Format::Mp4) {
         av_dict_set(&options, "preset", "medium", 0);
         av_dict_set(&options, "crf", "18", 0);
         // Flat colours and hard edges: as in drawn animation.
         av_dict_set(&options, "tune", "animation", 0);
         av_dict_set(&options, "profile", "high", 0);
-    } else if (spec.format == Format::Webm) {
+    } else if (settings.format == Format::Webm) {
         av_dict_set(&options, "crf", "24", 0);
         av_dict_set(&options, "b", "0", 0);
         av_dict_set(&options, "deadline", "good", 0);
@@ -111,21 +111,21 @@ bool VideoOut::open(const std::string& path, const VideoSpec& spec, std::string*
     if (rc < 0) return failed(rc, "cannot write", error);
     opened_ = true;
     AVDictionary* muxing = nullptr;
-    if (spec.format == Format::Mp4) av_dict_set(&muxing, "movflags", "+faststart", 0);
-    if (spec.format == Format::Gif) av_dict_set(&muxing, "loop", spec.loop ? "0" : "-1", 0);
-    if (spec.format == Format::Apng) av_dict_set(&muxing, "plays", spec.loop ? "0" : "1", 0);
+    if (settings.format == Format::Mp4) av_dict_set(&muxing, "movflags", "+faststart", 0);
+    if (settings.format == Format::Gif) av_dict_set(&muxing, "loop", settings.loop ? "0" : "-1", 0);
+    if (settings.format == Format::Apng) av_dict_set(&muxing, "plays", settings.loop ? "0" : "1", 0);
     rc = avformat_write_header(out_, &muxing);
     av_dict_free(&muxing);
     if (rc < 0) return failed(rc, "cannot write", error);
 
     frame_->format = enc_->pix_fmt;
-    frame_->width = spec.width;
-    frame_->height = spec.height;
+    frame_->width = settings.width;
+    frame_->height = settings.height;
     rc = av_frame_get_buffer(frame_, 0);
     if (rc < 0) return failed(rc, "cannot encode", error);
-    if (!paletted(spec.format)) {
-        rgb_.resize(size_t(spec.width) * spec.height * 3);
-        sws_ = sws_getContext(spec.width, spec.height, AV_PIX_FMT_RGB24, spec.width, spec.height, AV_PIX_FMT_YUV420P,
+    if (!paletted(settings.format)) {
+        rgb_.resize(size_t(settings.width) * settings.height * 3);
+        sws_ = sws_getContext(settings.width, settings.height, AV_PIX_FMT_RGB24, settings.width, settings.height, AV_PIX_FMT_YUV420P,
                               SWS_BICUBIC, nullptr, nullptr, nullptr);
         if (!sws_) return failed(AVERROR(ENOMEM), "cannot encode", error);
         const int* matrix = sws_getCoefficients(SWS_CS_SMPTE170M);
@@ -137,8 +137,8 @@ bool VideoOut::open(const std::string& path, const VideoSpec& spec, std::string*
 bool VideoOut::add(const uint8_t* pixels, const Colours& colours, int64_t start, int64_t length, std::string* error) {
     int rc = av_frame_make_writable(frame_);
     if (rc < 0) return failed(rc, "cannot encode", error);
-    const int w = spec_.width, h = spec_.height;
-    if (paletted(spec_.format)) {
+    const int w = settings_.width, h = settings_.height;
+    if (paletted(settings_.format)) {
         // Frame and background colours often share a colour; the GIF
         // encoder wants each colour once, so the numbers go to its first.
         uint8_t first[16];
@@ -201,10 +201,10 @@ bool VideoOut::finish(std::string* error) {
     if (!drain(error)) return false;
     // The animations' muxers hold the last picture as long as the one
     // before unless told otherwise.
-    if (spec_.format == Format::Gif)
-        av_opt_set_int(out_->priv_data, "final_delay", lastLength_ * spec_.tickNum * 100 / spec_.tickDen, 0);
-    if (spec_.format == Format::Apng)
-        av_opt_set_q(out_->priv_data, "final_delay", AVRational{int(lastLength_ * spec_.tickNum), spec_.tickDen}, 0);
+    if (settings_.format == Format::Gif)
+        av_opt_set_int(out_->priv_data, "final_delay", lastLength_ * settings_.tickNum * 100 / settings_.tickDen, 0);
+    if (settings_.format == Format::Apng)
+        av_opt_set_q(out_->priv_data, "final_delay", AVRational{int(lastLength_ * settings_.tickNum), settings_.tickDen}, 0);
     rc = av_write_trailer(out_);
     if (rc < 0) return failed(rc, "cannot write", error);
     // Whatever the file layer still held must reach the disk now.

@@ -21,7 +21,7 @@ namespace movietool {
 
 enum class Format { Gif, Mp4, Webm, Apng };
 
-struct VideoSpec {
+struct VideoSettings {
     Format format;
     int width, height;
     bool loop;            // GIF and animated PNG: round again after the end
@@ -40,7 +40,7 @@ public:
     VideoOut(const VideoOut&) = delete;
     VideoOut& operator=(const VideoOut&) = delete;
 
-    bool open(const std::string& path, const VideoSpec& spec, std::string* error);
+    bool open(const std::string& path, const VideoSettings& settings, std::string* error);
     // One picture of width x height colour numbers into `colours`.
     bool add(const uint8_t* pixels, const Colours& colours, int64_t start, int64_t length, std::string* error);
     // The encoder's last pictures and the file's end; false when any write failed.
@@ -50,7 +50,7 @@ private:
     bool drain(std::string* error);
     bool failed(int code, const char* what, std::string* error);
 
-    VideoSpec spec_{};
+    VideoSettings settings_{};
     AVFormatContext* out_ = nullptr;
     AVCodecContext* enc_ = nullptr;
     AVStream* stream_ = nullptr;
