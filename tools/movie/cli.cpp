@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <cctype>
 #include <cmath>
 #include <csignal>
@@ -96,6 +98,21 @@ std::string lower_extension(const std::filesystem::path& p) {
     std::string ext = p.extension().string();
     for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
     return ext;
+}
+
+PendingFolder::~PendingFolder() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+}
+
+bool PendingFolder::create(const std::filesystem::path& beside, const char* prefix, std::string* error) {
+    std::string pattern = (beside / (std::string(prefix) + ".XXXXXX")).string();
+    if (!::mkdtemp(pattern.data())) {
+        *error = "cannot write into " + beside.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    path_ = pattern;
+    return true;
 }
 
 }  // namespace movietool

@@ -49,6 +49,18 @@ private:
     int last_ = -1;
 };
 
+// A fresh folder beside the output (named PREFIX.XXXXXX) that holds what a
+// command writes until all of it is there; removed with what is left in it.
+class PendingFolder {
+public:
+    ~PendingFolder();
+    bool create(const std::filesystem::path& beside, const char* prefix, std::string* error);
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
 // The extension of a path in lower case, with its dot.
 std::string lower_extension(const std::filesystem::path& p);
 

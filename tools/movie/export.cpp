@@ -121,28 +121,6 @@ private:
     std::vector<uint8_t> out_;
 };
 
-// A folder beside the output for the pictures until they are all there.
-class PendingFolder {
-public:
-    ~PendingFolder() {
-        std::error_code ec;
-        if (!path_.empty()) fs::remove_all(path_, ec);
-    }
-    bool create(const fs::path& beside, std::string* error) {
-        std::string pattern = (beside / "STPXEXP.XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) {
-            *error = "cannot write into " + beside.string() + ": " + std::strerror(errno);
-            return false;
-        }
-        path_ = pattern;
-        return true;
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
 int write_frames(MovieMachine& machine, const Options& o, const Target& t, uint16_t first, uint16_t last,
                  const Colours& colours, int width, int height) {
     std::string error;
@@ -150,7 +128,7 @@ int write_frames(MovieMachine& machine, const Options& o, const Target& t, uint1
     fs::path beside = t.stem.empty() ? t.folder.parent_path() : t.folder;
     if (!fs::is_directory(beside, ec)) return failed(o.out, "no such folder");
     PendingFolder pending;
-    if (!pending.create(beside, &error)) return failed(o.out, error);
+    if (!pending.create(beside, "STPXEXP", &error)) return failed(o.out, error);
 
     std::vector<std::string> names;
     Scaler scaler(width, height);

@@ -177,29 +177,6 @@ PaletteEntry entry(Colour fileColour) {
     return PaletteEntry{uint8_t(fileColour.b / 4), uint8_t(fileColour.g / 4), uint8_t(fileColour.r / 4), 0};
 }
 
-// Makes the folder OUT.SXM in a fresh folder beside it; removed afterwards
-// unless it was moved into place.
-class PendingMovie {
-public:
-    ~PendingMovie() {
-        std::error_code ec;
-        if (!temp_.empty()) fs::remove_all(temp_, ec);
-    }
-    bool create(const fs::path& beside, std::string* error) {
-        std::string pattern = (beside / "STPXIMP.XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) {
-            *error = "cannot write into " + beside.string() + ": " + std::strerror(errno);
-            return false;
-        }
-        temp_ = pattern;
-        return true;
-    }
-    const fs::path& folder() const { return temp_; }
-
-private:
-    fs::path temp_;
-};
-
 // The movie into the program's memory as if captured, then saved by the
 // program's own saver.
 bool save(MovieMachine& machine, const std::string& name, const std::vector<std::vector<uint8_t>>& frames,
@@ -284,19 +261,20 @@ int run(const Options& o) {
 
     double rate = (o.fps ? *o.fps : sources.rate) / o.every;
     uint16_t knob = knob_for_rate(rate);
-    PendingMovie pending;
-    if (!pending.create(out.parent_path(), &error)) return failed(o.out, error);
+    // OUT.SXM is made in a fresh folder beside it and moved into place.
+    PendingFolder pending;
+    if (!pending.create(out.parent_path(), "STPXIMP", &error)) return failed(o.out, error);
     {
-        MovieMachine machine(pending.folder());
+        MovieMachine machine(pending.path());
         if (!save(machine, name, frames, colours, background, knob, &error)) return failed(o.out, error);
     }
     stop_if_interrupted();
-    fs::rename(pending.folder() / (name + ".SXM"), out, ec);
+    fs::rename(pending.path() / (name + ".SXM"), out, ec);
     if (ec) {
         // DOS made the folder's name in capitals.
         std::string upper = name + ".SXM";
         for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
-        fs::rename(pending.folder() / upper, out, ec);
+        fs::rename(pending.path() / upper, out, ec);
     }
     if (ec) return failed(o.out, "cannot write: " + ec.message());
     std::printf("%s: %zu exposure%s, speed %.4f (%.1f exposures a second)\n", o.out.string().c_str(), frames.size(),
