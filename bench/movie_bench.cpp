@@ -11,22 +11,14 @@
 
 #include "ems/ems.h"
 #include "files/requester_state.h"
-#include "gfx/vmem.h"
-#include "iff/picture.h"
 #include "movie/frame_store.h"
 #include "movie/frame_table.h"
 #include "movie/movie_folder.h"
 #include "movie/sheet.h"
-#include "movie/speed.h"
-#include "movie/working_palette.h"
-#include "paint/editor_buffers.h"
-#include "shell/geometry.h"
-#include "shell/list_display.h"
+#include "shell/exit.h"
 #include "shell/main_layout.h"
 #include "shell/main_window.h"
-#include "ui/input.h"
-#include "ui/pointer.h"
-#include "ui/window.h"
+#include "shell/program_stages.h"
 #include "bench_machine.h"
 
 namespace {
@@ -45,39 +37,27 @@ pc::Config movie_config(bool lower) {
 struct MovieMachine : bench::PlanarMachine {
     bool ok = false;
     explicit MovieMachine(bool lower = false) : bench::PlanarMachine(movie_config(lower)) {
-        vmem_init();
-        ptr_init();
-        if (!input_init()) return;
-        ptr_hide();
-        win_init();
-        working_palette_init();
-        geometry_init();
-        sheet_init();
-        sheet_header_forget();
-        speed_init();
-        gadgets_shift_up();
-        list_rows_init();
-        if (!frame_store_init()) return;
-        picture_header_init();
-        refresh_picture_header();
-        if (!main_window_open()) return;
-        main_screen_draw();
-        if (!editor_buffers_alloc()) return;
-        ems_init();
-        requesterState = requester_state_new();
+        try {
+            program_power_on();
+            startup_input();
+            if (!frame_store_init()) return;
+            startup_picture_defaults();
+            startup_main_window();
+            main_screen_draw();
+            startup_editor();
+            ems_init();
+            startup_requester();
+        } catch (const pc::Halt&) {
+            return;
+        }
         requester_files_mode = 0;
         std::strcpy(requesterState->drive, "C:");
-        ok = requesterState != nullptr;
+        ok = true;
     }
     ~MovieMachine() {
         frames_free_all();
         exposureSheet.count = 0;
-        requester_state_free(requesterState);
-        requesterState = nullptr;
-        editor_buffers_free();
-        main_window_close();
-        frame_store_release();
-        if (emsPageCount != kEmsNoPool) ems_shutdown();
+        exit_release(exit_level);
     }
     // The movie chosen as the load/save gadget leaves it.
     bool choose(const char* name) {

@@ -54,6 +54,11 @@ void undo_stages(int16_t level) {
 
 }  // namespace
 
+void exit_release(int16_t level) {
+    undo_stages(level);
+    if (emsPageCount != kEmsNoPool) ems_shutdown();
+}
+
 void exit_program(int16_t level) {
     gfx_set_palette(kBlackPalette, 16);
     undo_stages(level);

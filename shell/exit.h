@@ -12,5 +12,10 @@ extern char start_path[67];
 // message and ends with return code 0.
 [[noreturn]] void exit_program(int16_t level);
 
+// Gives back what the stages up to `level` took, in the exit chain's order,
+// and expanded memory, without leaving the program: for whatever stands the
+// program up and takes it down again in one process (tests, tools).
+void exit_release(int16_t level);
+
 // Start-up state back to power-on values (for tests that run it again).
 void exit_state_init();

@@ -34,6 +34,7 @@
 #include "shell/geometry.h"
 #include "shell/list_display.h"
 #include "shell/main_layout.h"
+#include "shell/exit.h"
 #include "shell/main_window.h"
 #include "shell/palettes.h"
 #include "shell/program_stages.h"
@@ -112,12 +113,7 @@ protected:
     void TearDown() override {
         frames_free_all();
         exposureSheet.count = 0;
-        requester_state_free(requesterState);
-        requesterState = nullptr;
-        editor_buffers_free();
-        main_window_close();
-        frame_store_release();
-        if (emsPageCount != kEmsNoPool) ems_shutdown();
+        exit_release(exit_level);
         MachineTest::TearDown();
         fs::remove_all(drive);
     }

@@ -59,12 +59,7 @@ MovieMachine::MovieMachine(const fs::path& folder) : standin({{'D', folder.strin
 MovieMachine::~MovieMachine() {
     frames_free_all();
     exposureSheet.count = 0;
-    requester_state_free(requesterState);
-    requesterState = nullptr;
-    editor_buffers_free();
-    main_window_close();
-    frame_store_release();
-    if (emsPageCount != kEmsNoPool) ems_shutdown();
+    exit_release(exit_level);
 }
 
 bool MovieMachine::choose(const std::string& name) {
