@@ -3,62 +3,56 @@
 #pragma once
 #include <cstdint>
 
-#define PAINT_PICTURE(name)                 \
-    extern const uint16_t k##name##Data[];  \
-    extern const int16_t k##name##Width;    \
-    extern const int16_t k##name##Height;   \
-    extern const int16_t k##name##Depth;    \
-    extern const uint8_t k##name##PlanePick; \
-    extern const uint8_t k##name##PlaneOnOff
+#include "shell/pictures.h"
 
 // Tools, 18 x 18; the rectangle and the ellipse have an outline and a
 // filled face.
-PAINT_PICTURE(PaintFreehand);
-PAINT_PICTURE(PaintLine);
-PAINT_PICTURE(PaintFill);
-PAINT_PICTURE(PaintCut);
-PAINT_PICTURE(PaintRectangleOutline);
-PAINT_PICTURE(PaintRectangleFilled);
-PAINT_PICTURE(PaintEllipseOutline);
-PAINT_PICTURE(PaintEllipseFilled);
-PAINT_PICTURE(PaintText);
-PAINT_PICTURE(PaintZoom);
+STOPMO_PICTURE(PaintFreehand);
+STOPMO_PICTURE(PaintLine);
+STOPMO_PICTURE(PaintFill);
+STOPMO_PICTURE(PaintCut);
+STOPMO_PICTURE(PaintRectangleOutline);
+STOPMO_PICTURE(PaintRectangleFilled);
+STOPMO_PICTURE(PaintEllipseOutline);
+STOPMO_PICTURE(PaintEllipseFilled);
+STOPMO_PICTURE(PaintText);
+STOPMO_PICTURE(PaintZoom);
 // Brushes: 8 x 9, 8 x 9, 8 x 10, 8 x 10.
-PAINT_PICTURE(PaintBrush1);
-PAINT_PICTURE(PaintBrush2);
-PAINT_PICTURE(PaintBrush3);
-PAINT_PICTURE(PaintBrush4);
+STOPMO_PICTURE(PaintBrush1);
+STOPMO_PICTURE(PaintBrush2);
+STOPMO_PICTURE(PaintBrush3);
+STOPMO_PICTURE(PaintBrush4);
 // Frames, undo, the switches, clear, palette and exit, 18 x 18.
-PAINT_PICTURE(PaintPreviousFrame);
-PAINT_PICTURE(PaintNewFrame);
-PAINT_PICTURE(PaintNextFrame);
-PAINT_PICTURE(PaintUndo);
-PAINT_PICTURE(PaintFrameMode);
-PAINT_PICTURE(PaintBackgroundMode);
-PAINT_PICTURE(PaintOnionFrames);
-PAINT_PICTURE(PaintOnionBackground);
-PAINT_PICTURE(PaintClear);
-PAINT_PICTURE(PaintLineTest);
-PAINT_PICTURE(PaintColourMode);
-PAINT_PICTURE(PaintPalette);
-PAINT_PICTURE(PaintExit);
+STOPMO_PICTURE(PaintPreviousFrame);
+STOPMO_PICTURE(PaintNewFrame);
+STOPMO_PICTURE(PaintNextFrame);
+STOPMO_PICTURE(PaintUndo);
+STOPMO_PICTURE(PaintFrameMode);
+STOPMO_PICTURE(PaintBackgroundMode);
+STOPMO_PICTURE(PaintOnionFrames);
+STOPMO_PICTURE(PaintOnionBackground);
+STOPMO_PICTURE(PaintClear);
+STOPMO_PICTURE(PaintLineTest);
+STOPMO_PICTURE(PaintColourMode);
+STOPMO_PICTURE(PaintPalette);
+STOPMO_PICTURE(PaintExit);
 // The palette editor: done and reset 18 x 18, the steps 8 x 9, the
 // sliders' knob 6 x 7.
-PAINT_PICTURE(PaintDone);
-PAINT_PICTURE(PaintReset);
-PAINT_PICTURE(PaintStepDown);
-PAINT_PICTURE(PaintStepUp);
-PAINT_PICTURE(PaintSliderKnob);
+STOPMO_PICTURE(PaintDone);
+STOPMO_PICTURE(PaintReset);
+STOPMO_PICTURE(PaintStepDown);
+STOPMO_PICTURE(PaintStepUp);
+STOPMO_PICTURE(PaintSliderKnob);
 // The zoom panel: 18 x 18, and the arrows 11 x 11.
-PAINT_PICTURE(PaintZoomOut);
-PAINT_PICTURE(PaintZoomIn);
-PAINT_PICTURE(PaintZoomLeave);
-PAINT_PICTURE(PaintArrowUp);
-PAINT_PICTURE(PaintArrowDown);
-PAINT_PICTURE(PaintArrowLeft);
-PAINT_PICTURE(PaintArrowRight);
+STOPMO_PICTURE(PaintZoomOut);
+STOPMO_PICTURE(PaintZoomIn);
+STOPMO_PICTURE(PaintZoomLeave);
+STOPMO_PICTURE(PaintArrowUp);
+STOPMO_PICTURE(PaintArrowDown);
+STOPMO_PICTURE(PaintArrowLeft);
+STOPMO_PICTURE(PaintArrowRight);
 // The clip library: load 26 x 18, back 18 x 18.
-PAINT_PICTURE(PaintLibraryLoad);
-PAINT_PICTURE(PaintLibraryBack);
+STOPMO_PICTURE(PaintLibraryLoad);
+STOPMO_PICTURE(PaintLibraryBack);
 
 #undef PAINT_PICTURE

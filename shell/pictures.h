@@ -119,5 +119,5 @@ STOPMO_POINTER(ArrowPointer);      // hot spot at the tip, (0, 0)
 STOPMO_POINTER(WatchPointer);      // 13 x 15, busy; hot spot (0, 0)
 STOPMO_POINTER(CrossHairPointer);  // the paint editor's; hot spot at the centre, (6, 6)
 
-#undef STOPMO_PICTURE
+// STOPMO_PICTURE stays for the other screens' picture lists.
 #undef STOPMO_POINTER

@@ -145,7 +145,9 @@ TEST(Pictures, PointersFitTheirSpriteAndShowAtTheHotSpot) {
         for (int y = 0; y < 16; ++y) EXPECT_EQ(c.data[4 * 16 + y], 0u) << "mask row " << y;
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 16; ++x) {
-                if (x >= c.width || y >= c.height) EXPECT_FALSE(opaque(x, y)) << x << "," << y;
+                if (x >= c.width || y >= c.height) {
+                    EXPECT_FALSE(opaque(x, y)) << x << "," << y;
+                }
             }
         bool seen = false;
         for (int dy = -1; dy <= 1; ++dy)
