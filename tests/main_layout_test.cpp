@@ -15,6 +15,7 @@
 #include "shell/program.h"
 #include "support/main_screen_fixture.h"
 #include "support/png_reader.h"
+#include "support/program_run.h"
 #include "ui/gadget.h"
 
 namespace {
@@ -249,19 +250,8 @@ int nearest_entry(const testsupport::Png& png, int x, int y) {
 }
 
 TEST(MainScreenRun, StartUpShowsTheMainScreenAsLaidOut) {
-    fs::path dir = fs::temp_directory_path() / ("stopmo_main_screen_run_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    unsigned n = 0;
-    const host::ShippedFile* files = host::shipped_files(&n);
-    for (unsigned i = 0; i < n; ++i)
-        std::ofstream(dir / files[i].name, std::ios::binary)
-            .write(reinterpret_cast<const char*>(files[i].data), std::streamsize(files[i].size));
-
-    host::Settings s;
-    s.headless = true;
-    s.timeout_s = 20;
-    s.config.drives['C'] = dir.string();
+    fs::path dir = testsupport::seeded_drive("stopmo_main_screen_run");
+    host::Settings s = testsupport::headless_on(dir);
     std::string error;
     const std::string shot = (dir / "main.png").string();
     ASSERT_TRUE(host::parse_script("wait 2\nshot " + shot + "\n", &s.script, &error)) << error;

@@ -23,6 +23,7 @@
 #include "shell/program.h"
 #include "support/machine_fixture.h"
 #include "support/png_reader.h"
+#include "support/program_run.h"
 #include "ui/pointer.h"
 #include "ui/window.h"
 
@@ -36,19 +37,8 @@ std::string rgb_at(const testsupport::Png& png, int x, int y) {
 }
 
 TEST(EditorRun, AFillThatRunsOutShowsItsAlertAndTheEditorGoesOn) {
-    fs::path dir = fs::temp_directory_path() / ("stopmo_editor_alert_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    unsigned n = 0;
-    const host::ShippedFile* files = host::shipped_files(&n);
-    for (unsigned i = 0; i < n; ++i)
-        std::ofstream(dir / files[i].name, std::ios::binary)
-            .write(reinterpret_cast<const char*>(files[i].data), std::streamsize(files[i].size));
-
-    host::Settings s;
-    s.headless = true;
-    s.timeout_s = 20;
-    s.config.drives['C'] = dir.string();
+    fs::path dir = testsupport::seeded_drive("stopmo_editor_alert");
+    host::Settings s = testsupport::headless_on(dir);
     s.log_path = (dir / "log").string();
     const std::string shot = (dir / "after.png").string();
     // The brush opens the background; the fill gadget, a fill that needs
