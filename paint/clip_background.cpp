@@ -50,8 +50,7 @@ void paint_background_load() {
     if (editor.tool == kToolText) text_cursor_erase();
     if (editor.zoomLocator) {
         zoom_locator_draw(editor.locatorX, editor.locatorY);
-        gadget_set_selected(panel_gadget(kGadZoom), 0);
-        editor.zoomLocator = 0;
+        zoom_locator_put_away(true);
     }
     ptr_set_image(&kArrowImage, 0, 0);
     if (editor.clipCarried) page_save_rows(0, 0, 0, int16_t(screenWidth), int16_t(screenHeight), kCleanPage);

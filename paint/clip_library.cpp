@@ -24,6 +24,7 @@
 #include "paint/frames_onion.h"
 #include "paint/panel.h"
 #include "paint/tools.h"
+#include "paint/zoom.h"
 #include "shell/alerts.h"
 #include "shell/geometry.h"
 #include "shell/main_layout.h"
@@ -109,9 +110,10 @@ void library_enter() {
     editor.libraryMode = 1;
     if (!editor.clipCarried) editor.clipToolArmed = 0;
     clip.savedLayout = editor.panelLayout;
-    // The locator goes with the panel it was raised from: leaving the
-    // library gives back the tool the locator was raised over.
-    clip.savedTool = editor.tool == kToolZoomLocator ? editor.savedTool : editor.tool;
+    // The locator goes with the panel it was raised from (the gadget
+    // handler has taken its rectangle away).
+    if (editor.zoomLocator) zoom_locator_put_away(true);
+    clip.savedTool = editor.tool;
     editor.tool = kToolLibrary;
 
     if (backgroundMode && !editor.lineTestMode) {

@@ -19,6 +19,7 @@
 #include "paint/panel.h"
 #include "paint/text.h"
 #include "paint/tools.h"
+#include "paint/zoom.h"
 #include "player/player.h"
 #include "shell/alerts.h"
 #include "shell/geometry.h"
@@ -130,9 +131,7 @@ void paint_editor_run(uint16_t existing, int16_t x, int16_t y) {
     brush_cursor_forget();
     // The locator goes with its tool and its gadget's pressed look (F10 can
     // leave with it up): a press must not start the magnifier unasked.
-    editor.zoomLocator = 0;
-    if (editor.tool == kToolZoomLocator) editor.tool = editor.savedTool;
-    if (Gadget* zoom = panel_gadget(kGadZoom)) zoom->flags = uint16_t(zoom->flags & ~kGadgetSelected);
+    zoom_locator_put_away(false);
     editor.regionX = editor.regionY = editor.stripTop = 0;
     editor.mouseX = x;
     editor.mouseY = y;

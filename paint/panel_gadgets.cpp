@@ -203,12 +203,7 @@ void gadget_handler(uint32_t msgClass, Gadget* gadget, uint8_t layout) {
             vmem_copy_latched(editorPicture->bitmap.planes[0], editorPages[kClipPage].planes[0], planeSize);
             zoom_locator_draw(editor.locatorX, editor.locatorY);
         } else {
-            gadget_set_selected(panel_gadget(kGadZoom), 0);
-            editor.zoomLocator = 0;
-            // Unless the gadget chose a tool, the one before the locator comes
-            // back, as when the zoom gadget puts the locator away: a press in
-            // the picture must not start the magnifier once it is gone.
-            if (editor.tool == kToolZoomLocator) editor.tool = editor.savedTool;
+            zoom_locator_put_away(true);
         }
     }
     text_tool_resume(changes_picture(id) || id == kGadZoomLeave || id == kGadLibraryBack);

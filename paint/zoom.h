@@ -6,6 +6,11 @@
 // Gadget 8.
 void zoom_locator_toggle();
 void zoom_locator_draw(int16_t x, int16_t y);
+// The locator off (the caller has taken its rectangle away), its gadget no
+// longer pressed (redrawn when `redraw`), and the tool from before it back
+// while tool 8 is still chosen: once it is gone a press must not start the
+// magnifier.
+void zoom_locator_put_away(bool redraw);
 // Removes the locator at its place and draws it at the pointer.
 void zoom_locator_move();
 // A left press in the picture with tool 8.

@@ -10,6 +10,7 @@
 #include "paint/zoom.h"
 #include "paint/zoom_geometry.h"
 #include "shell/geometry.h"
+#include "ui/gadget.h"
 #include "ui/pointer.h"
 #include "ui/window.h"
 
@@ -42,12 +43,20 @@ void zoom_locator_move() {
     zoom_locator_draw(editor.mouseX, editor.mouseY);
 }
 
+void zoom_locator_put_away(bool redraw) {
+    Gadget* zoom = panel_gadget(kGadZoom);
+    if (redraw)
+        gadget_set_selected(zoom, 0);
+    else if (zoom)
+        zoom->flags = uint16_t(zoom->flags & ~kGadgetSelected);
+    editor.zoomLocator = 0;
+    if (editor.tool == kToolZoomLocator) editor.tool = editor.savedTool;
+}
+
 void zoom_locator_toggle() {
     if (editor.zoomActive) return;
     if (editor.zoomLocator) {
-        gadget_set_selected(panel_gadget(kGadZoom), 0);
-        editor.zoomLocator = 0;
-        editor.tool = editor.savedTool;
+        zoom_locator_put_away(true);
         return;
     }
     editor.savedTool = editor.tool == kToolCut ? uint8_t(kToolFreehand) : editor.tool;
