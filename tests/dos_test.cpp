@@ -2,6 +2,8 @@
 // current directories, free space, the far heap, the critical-error path.
 #include <gtest/gtest.h>
 
+#include "support/file_size_limit.h"
+
 #include <chrono>
 
 #include <csignal>
@@ -207,18 +209,14 @@ TEST_F(DosTest, FilePositionsAndModes) {
 
 TEST_F(DosTest, ShortWriteIsReportedAsShortCount) {
     // The host refuses bytes past a file-size limit, as a full disk would.
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 1000;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    testsupport::FileSizeLimit limit(1000);
+    ASSERT_TRUE(limit.ok());
     pc::DosFile* f = dos().fopen("C:\\FULL.PIC", "wb");
     ASSERT_NE(f, nullptr);
     std::string data(2000, 'x');
     size_t n = dos().fwrite(data.data(), 200, 10, f);
     dos().fclose(f);
-    setrlimit(RLIMIT_FSIZE, &old);
+    limit.lift();
     EXPECT_EQ(n, 5u);
 }
 
@@ -251,12 +249,8 @@ TEST_F(DosTest, SmallWritesWaitInTheBufferUntilItFillsOrTheFileIsSeekedReadOrClo
 }
 
 TEST_F(DosTest, HeldBytesTheDiskRefusesFailTheCloseOrTheWriteThatSendsThem) {
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 1000;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    testsupport::FileSizeLimit limit(1000);
+    ASSERT_TRUE(limit.ok());
     std::string item(300, 'x');
     pc::DosFile* f = dos().fopen("C:\\HELD.PIC", "wb");
     size_t whole = 0;
@@ -268,7 +262,7 @@ TEST_F(DosTest, HeldBytesTheDiskRefusesFailTheCloseOrTheWriteThatSendsThem) {
     for (int i = 0; i < 4; ++i) sent += dos().fwrite(item.data(), 30, 10, f);
     size_t last = dos().fwrite(std::string(4000, 'y').data(), 40, 100, f);
     dos().fclose(f);
-    setrlimit(RLIMIT_FSIZE, &old);
+    limit.lift();
     EXPECT_EQ(whole, 5u);
     EXPECT_EQ(closed, -1);
     EXPECT_EQ(sent, 40u);

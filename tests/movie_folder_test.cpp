@@ -38,6 +38,7 @@
 #include "shell/main_window.h"
 #include "shell/palettes.h"
 #include "shell/program_stages.h"
+#include "support/file_size_limit.h"
 #include "support/machine_fixture.h"
 #include "ui/input.h"
 #include "ui/pointer.h"
@@ -532,22 +533,17 @@ TEST_F(MovieFolder, AWriteRefusedPartWayLeavesTheOldMovieByteForByte) {
         {"the sheet cut off", 2048, "alert 7"},  // 301 entries: 2223 bytes
         {"a picture cut off", rlim_t(picture / 2), "alert 7"},
     };
-    struct rlimit was;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &was), 0);
-    auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);  // a refused write fails, it does not end us
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        struct rlimit limit = was;
-        limit.rlim_cur = c.most;
-        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+        testsupport::FileSizeLimit limit(c.most);
+        ASSERT_TRUE(limit.ok());
         mark_log();
         save();
-        setrlimit(RLIMIT_FSIZE, &was);
+        limit.lift();
         EXPECT_FALSE(movie_saved_whole());
         EXPECT_EQ(alerts(), (std::vector<std::string>{c.alert}));
         EXPECT_EQ(folder_files(folder()), before);
     }
-    std::signal(SIGXFSZ, oldHandler);
     // With room the long movie replaces the short one whole.
     ASSERT_EQ(save(), 0);
     EXPECT_TRUE(movie_saved_whole());
