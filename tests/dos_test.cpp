@@ -2,8 +2,6 @@
 // current directories, free space, the far heap, the critical-error path.
 #include <gtest/gtest.h>
 
-#include "support/file_size_limit.h"
-
 #include <chrono>
 
 #include <csignal>
@@ -18,6 +16,7 @@
 #include <unistd.h>
 
 #include "pc/machine.h"
+#include "support/file_size_limit.h"
 
 namespace {
 
