@@ -36,6 +36,11 @@ void outpw(uint16_t port, uint16_t value) {
 void disable_interrupts() { machine().set_interrupts(false); }
 void enable_interrupts() { machine().set_interrupts(true); }
 
+void watch_display(FarPtr box, uint16_t rows, uint16_t bytes, uint16_t pitch, DisplayWatchHandler handler) {
+    machine().watch_display(box.linear() & 0xFFFFF, rows, bytes, pitch, handler);
+}
+void unwatch_display() { machine().unwatch_display(); }
+
 uint8_t peekb(FarPtr p) { return machine().read(p.linear()); }
 void pokeb(FarPtr p, uint8_t v) { machine().write(p.linear(), v); }
 uint16_t peekw(FarPtr p) {

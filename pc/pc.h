@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "pc/display_watch.h"
 #include "pc/types.h"
 
 namespace pc {
@@ -41,6 +42,12 @@ void movedata(FarPtr from, FarPtr to, uint16_t n);
 void fmemset(FarPtr to, uint8_t value, uint16_t n);
 // _fmemcpy from ordinary memory: n bytes upward, each written in turn.
 void fmemcpy(FarPtr to, const uint8_t* from, uint16_t n);
+
+// The box of display memory the pointer is drawn in: rows of bytes, pitch
+// apart, from box. Any access of the program that touches it runs between
+// the handler's take-away and put-back (display_watch.h).
+void watch_display(FarPtr box, uint16_t rows, uint16_t bytes, uint16_t pitch, DisplayWatchHandler handler);
+void unwatch_display();
 
 // --- A driver loaded into memory -------------------------------------------
 // Conventional memory that a far-called routine can reach (its image, the

@@ -83,6 +83,22 @@ public:
     // CRTC took when the frame's retrace began.
     void scan_out(ScanOut& out, uint16_t start) const;
 
+    // What a routine of the program that programs the sequencer and the
+    // graphics controller leaves behind, and the latches its last read
+    // loaded: all an interrupting routine must give back untouched.
+    struct Registers {
+        std::array<uint8_t, 8> seq;
+        std::array<uint8_t, 16> gc;
+        std::array<uint8_t, 4> latch;
+        uint8_t seq_index, gc_index;
+    };
+    Registers registers() const { return {seq_, gc_, latch_, seq_index_, gc_index_}; }
+    void set_registers(const Registers& r);
+    // The values a routine that draws may count on finding: all planes
+    // written, plane 0 read, write and read mode 0, no set/reset, rotation
+    // or logical function, every bit written, every plane compared.
+    void set_rest_registers();
+
 private:
     // Whether a CPU write simply stores its byte into the planes of the map
     // mask (write mode 0 without set/reset, rotation, logical function or
