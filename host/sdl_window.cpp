@@ -212,25 +212,40 @@ void SdlWindow::on_window(pc::Machine& m) {
 uint64_t SdlWindow::input_due_us(pc::Machine&) { return pumped_ ? last_pump_us_ + kPumpEveryUs : 0; }
 
 void SdlWindow::on_poll(pc::Machine& m) {
+    // This poll reads the button counters next: a release held back is let
+    // go once an earlier poll has read its press.
+    for (int b = 0; b < 2; ++b) {
+        Button& k = buttons_[b];
+        if (k.release_due && !k.unseen) {
+            k.release_due = false;
+            m.mouse.host_button(b, false);
+        }
+        k.unseen = false;
+    }
     if (player_) player_->on_poll(m);
 }
 
 void SdlWindow::pointer_to(pc::Machine& m, int wx, int wy) {
+    // Where the host's pointer is over the picture is where the program's
+    // pointer goes, whatever the device reports (a place, not a movement).
     Rect r = picture_rect();
     int sx = std::clamp((wx - r.x) * kScreenW / std::max(r.w, 1), 0, kScreenW - 1);
     int sy = std::clamp((wy - r.y) * kScreenH / std::max(r.h, 1), 0, kScreenH - 1);
-    m.mouse.host_move(2 * sx, sy);  // the driver's x runs 0..639 in this mode
+    m.mouse.host_place(sx, sy);
 }
 
-void SdlWindow::on_mouse_moved(pc::Machine&, int x, int y) {
-    if (SDL_GetMouseFocus() != window_) return;  // never pull the pointer in from elsewhere
-    Rect r = picture_rect();
-    int sx = std::clamp(x / 2, 0, kScreenW - 1), sy = std::clamp(y, 0, kScreenH - 1);
-    // Aim at the middle of the screen pixel so the way back lands on the same one.
-    warp_x_ = r.x + (2 * sx + 1) * r.w / (2 * kScreenW);
-    warp_y_ = r.y + (2 * sy + 1) * r.h / (2 * kScreenH);
-    warped_ = true;
-    SDL_WarpMouseInWindow(window_, warp_x_, warp_y_);
+void SdlWindow::button(pc::Machine& m, int b, bool down) {
+    Button& k = buttons_[b];
+    if (down) {
+        if (k.release_due) m.mouse.host_button(b, false);  // a second tap before any poll
+        k.release_due = false;
+        k.unseen = true;
+        m.mouse.host_button(b, true);
+    } else if (k.unseen) {
+        k.release_due = true;
+    } else {
+        m.mouse.host_button(b, false);
+    }
 }
 
 void SdlWindow::handle(pc::Machine& m, const SDL_Event& e) {
@@ -244,20 +259,37 @@ void SdlWindow::handle(pc::Machine& m, const SDL_Event& e) {
                 present();
             }
             break;
+        // Touches are taken as touches below, not again as the mouse
+        // events the library makes of them.
         case SDL_MOUSEMOTION:
-            if (warped_ && e.motion.x == warp_x_ && e.motion.y == warp_y_) {
-                // The program put the pointer here itself; the driver already knows.
-                warped_ = false;
-                break;
-            }
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
             pointer_to(m, e.motion.x, e.motion.y);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
-            int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : -1;
-            if (button < 0) break;
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;
+            int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : -1;
+            if (b < 0) break;
             pointer_to(m, e.button.x, e.button.y);
-            m.mouse.host_button(button, e.type == SDL_MOUSEBUTTONDOWN);
+            button(m, b, e.type == SDL_MOUSEBUTTONDOWN);
+            break;
+        }
+        // One finger is the left button; the others are ignored while it is down.
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            if (finger_ >= 0 && e.tfinger.fingerId != finger_) break;
+            if (finger_ < 0 && e.type != SDL_FINGERDOWN) break;
+            int w, h;
+            SDL_GetWindowSize(window_, &w, &h);
+            pointer_to(m, int(e.tfinger.x * float(w)), int(e.tfinger.y * float(h)));
+            if (e.type == SDL_FINGERDOWN) {
+                finger_ = e.tfinger.fingerId;
+                button(m, 0, true);
+            } else if (e.type == SDL_FINGERUP) {
+                finger_ = -1;
+                button(m, 0, false);
+            }
             break;
         }
         case SDL_TEXTINPUT:

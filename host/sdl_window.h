@@ -34,7 +34,6 @@ public:
     void on_present(pc::Machine& m) override;
     uint64_t input_due_us(pc::Machine&) override;
     void on_tone(pc::Machine&, double hz) override { audio_.set_tone(hz); }
-    void on_mouse_moved(pc::Machine&, int x, int y) override;
 
 private:
     struct Rect {
@@ -43,6 +42,7 @@ private:
     Rect picture_rect() const;  // in window coordinates
     void handle(pc::Machine& m, const SDL_Event& e);
     void pointer_to(pc::Machine& m, int wx, int wy);
+    void button(pc::Machine& m, int button, bool down);
     void key_down(pc::Machine& m, const SDL_Event& e);
     void present();
     bool ask_quit();
@@ -54,8 +54,14 @@ private:
     std::unique_ptr<pc::ScanOut> picture_, shown_;
     bool have_picture_ = false;
     bool stale_ = true;  // the window needs drawing even if the picture is the same
-    bool warped_ = false;  // the next motion to warp_x_, warp_y_ is our own
-    int warp_x_ = 0, warp_y_ = 0;
+    // A press stays down until one of the program's polls has seen it: a
+    // tap, or a click quicker than the program's loop, is still a click.
+    struct Button {
+        bool unseen = false;       // pressed since the last poll
+        bool release_due = false;  // released before a poll saw the press
+    };
+    Button buttons_[2];
+    int64_t finger_ = -1;  // the touch that acts as the left button, or -1
     FILE* frame_log_ = nullptr;
     std::vector<int> columns_;  // the picture's column under each window column
     uint64_t last_pump_us_ = 0;

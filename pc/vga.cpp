@@ -340,6 +340,14 @@ uint16_t Vga::line_compare() const {
     return uint16_t(crtc_[0x18] | (crtc_[0x07] >> 4 & 1) << 8 | (crtc_[0x09] >> 6 & 1) << 9);
 }
 
+int Vga::strip_first_row() const {
+    // A row is scanned twice, and shows the strip when its second scan line
+    // lies past the line compare (as scan_planar draws it).
+    if (mode_ != 0x0D) return -1;
+    int row = (line_compare() + 1) / 2;
+    return row < ScanOut::kHeight ? row : -1;
+}
+
 void Vga::set_dac(uint8_t index, uint8_t r, uint8_t g, uint8_t b) {
     dac_[index] = {uint8_t(r & 0x3F), uint8_t(g & 0x3F), uint8_t(b & 0x3F)};
 }

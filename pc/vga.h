@@ -59,6 +59,10 @@ public:
     void set_start_address(uint16_t addr) { crtc_[0x0C] = addr >> 8; crtc_[0x0D] = addr & 0xFF; }
     uint16_t start_address() const { return uint16_t(crtc_[0x0C] << 8 | crtc_[0x0D]); }
     uint16_t line_compare() const;
+    // The first of the 200 rows on the screen that shows display memory
+    // from its start (the split screen's strip below the line compare),
+    // or -1 when the screen has no strip.
+    int strip_first_row() const;
     void set_dac(uint8_t index, uint8_t r, uint8_t g, uint8_t b);  // 6-bit values
     std::array<uint8_t, 3> dac(uint8_t index) const { return dac_[index]; }
     void set_attribute(uint8_t index, uint8_t value) { attr_[index & 0x1F] = value; }

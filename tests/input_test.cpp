@@ -291,6 +291,55 @@ TEST_F(FocusTest, WithAPanelTheFocusIsThePanelOrTheWindowBehindIt) {
     EXPECT_EQ(m.mouse.y(), kPanelLine);
 }
 
+// A device that reports where it is over the screen (a desktop's pointer,
+// a tablet, a touch screen) and never follows the program's own moves: the
+// program's pointer is always at the screen row under it, counted as the
+// panel's row while it is over the panel.
+TEST_F(FocusTest, APlaceOnTheScreenIsThePanelRowUnderItOverThePanel) {
+    win_to_front(page);
+    win_to_front(panel);
+    const struct {
+        int row;             // the screen row the device is over
+        bool above;          // the program's pointer is above the panel after the poll
+        int driverY;         // what the driver then reports
+    } places[] = {
+        {10, true, 10},      // the program's own start place does not stay
+        {100, true, 100},
+        {170, false, 170 - kPanelLine},  // crossing into the panel
+        {175, false, 175 - kPanelLine},
+        {199, false, 199 - kPanelLine},
+        {160, false, 160 - kPanelLine},
+        {20, true, kPanelLine},          // straight out of it: back above at the split line...
+        {21, true, 21},                  // ...and at the device's row from then on
+        {190, false, 190 - kPanelLine},  // straight back in
+        {kPanelLine, true, kPanelLine},  // the panel's top row leaves it
+        {150, true, 150},
+    };
+    for (const auto& p : places) {
+        m.mouse.host_place(200, p.row);
+        poll(page);
+        poll(page);
+        EXPECT_EQ(win_layer().pointerAbovePanel, p.above ? 1 : 0) << "at row " << p.row;
+        EXPECT_EQ(m.mouse.y(), p.driverY) << "at row " << p.row;
+    }
+
+    // Over the panel a press lands on the panel row under the device, also
+    // after the panel was put back and shown again with the pointer in it.
+    m.mouse.host_place(200, 185);
+    poll(panel);
+    win_to_front(page);
+    win_to_front(panel);
+    m.mouse.host_place(201, 186);
+    poll(panel);
+    m.mouse.host_button(0, true);
+    Message got = poll(panel);
+    EXPECT_EQ(got.code, kCodeLeftDown);
+    EXPECT_EQ(got.mouseY, 186 - kPanelLine);
+    EXPECT_EQ(got.mouseX, 201);
+    m.mouse.host_button(0, false);
+    poll(panel);
+}
+
 TEST_F(FocusTest, KeyWaitsWhileNoWindowIsActive) {
     win_to_front(page);
     m.keyboard.press("x");
