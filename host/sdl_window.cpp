@@ -212,40 +212,16 @@ void SdlWindow::on_window(pc::Machine& m) {
 uint64_t SdlWindow::input_due_us(pc::Machine&) { return pumped_ ? last_pump_us_ + kPumpEveryUs : 0; }
 
 void SdlWindow::on_poll(pc::Machine& m) {
-    // This poll reads the button counters next: a release held back is let
-    // go once an earlier poll has read its press.
-    for (int b = 0; b < 2; ++b) {
-        Button& k = buttons_[b];
-        if (k.release_due && !k.unseen) {
-            k.release_due = false;
-            m.mouse.host_button(b, false);
-        }
-        k.unseen = false;
-    }
+    pointer_.poll(m.mouse);
     if (player_) player_->on_poll(m);
 }
 
-void SdlWindow::pointer_to(pc::Machine& m, int wx, int wy) {
+void SdlWindow::screen_place(int wx, int wy, int* column, int* row) const {
     // Where the host's pointer is over the picture is where the program's
-    // pointer goes, whatever the device reports (a place, not a movement).
+    // pointer goes, whatever the device: a place, not a movement.
     Rect r = picture_rect();
-    int sx = std::clamp((wx - r.x) * kScreenW / std::max(r.w, 1), 0, kScreenW - 1);
-    int sy = std::clamp((wy - r.y) * kScreenH / std::max(r.h, 1), 0, kScreenH - 1);
-    m.mouse.host_place(sx, sy);
-}
-
-void SdlWindow::button(pc::Machine& m, int b, bool down) {
-    Button& k = buttons_[b];
-    if (down) {
-        if (k.release_due) m.mouse.host_button(b, false);  // a second tap before any poll
-        k.release_due = false;
-        k.unseen = true;
-        m.mouse.host_button(b, true);
-    } else if (k.unseen) {
-        k.release_due = true;
-    } else {
-        m.mouse.host_button(b, false);
-    }
+    *column = std::clamp((wx - r.x) * kScreenW / std::max(r.w, 1), 0, kScreenW - 1);
+    *row = std::clamp((wy - r.y) * kScreenH / std::max(r.h, 1), 0, kScreenH - 1);
 }
 
 void SdlWindow::handle(pc::Machine& m, const SDL_Event& e) {
@@ -261,17 +237,20 @@ void SdlWindow::handle(pc::Machine& m, const SDL_Event& e) {
             break;
         // Touches are taken as touches below, not again as the mouse
         // events the library makes of them.
-        case SDL_MOUSEMOTION:
+        case SDL_MOUSEMOTION: {
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-            pointer_to(m, e.motion.x, e.motion.y);
+            int c, r;
+            screen_place(e.motion.x, e.motion.y, &c, &r);
+            pointer_.place(m.mouse, c, r);
             break;
+        }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID) break;
             int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : -1;
-            if (b < 0) break;
-            pointer_to(m, e.button.x, e.button.y);
-            button(m, b, e.type == SDL_MOUSEBUTTONDOWN);
+            int c, r;
+            screen_place(e.button.x, e.button.y, &c, &r);
+            pointer_.button(m.mouse, b, e.type == SDL_MOUSEBUTTONDOWN, c, r);
             break;
         }
         // One finger is the left button; the others are ignored while it is down.
@@ -280,15 +259,14 @@ void SdlWindow::handle(pc::Machine& m, const SDL_Event& e) {
         case SDL_FINGERUP: {
             if (finger_ >= 0 && e.tfinger.fingerId != finger_) break;
             if (finger_ < 0 && e.type != SDL_FINGERDOWN) break;
-            int w, h;
+            int w, h, c, r;
             SDL_GetWindowSize(window_, &w, &h);
-            pointer_to(m, int(e.tfinger.x * float(w)), int(e.tfinger.y * float(h)));
-            if (e.type == SDL_FINGERDOWN) {
-                finger_ = e.tfinger.fingerId;
-                button(m, 0, true);
-            } else if (e.type == SDL_FINGERUP) {
-                finger_ = -1;
-                button(m, 0, false);
+            screen_place(int(e.tfinger.x * float(w)), int(e.tfinger.y * float(h)), &c, &r);
+            if (e.type == SDL_FINGERMOTION) {
+                pointer_.place(m.mouse, c, r);
+            } else {
+                finger_ = e.type == SDL_FINGERDOWN ? e.tfinger.fingerId : -1;
+                pointer_.button(m.mouse, 0, e.type == SDL_FINGERDOWN, c, r);
             }
             break;
         }

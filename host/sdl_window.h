@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/pointer_queue.h"
 #include "host/sdl_audio.h"
 #include "host/script.h"
 #include "pc/frontend.h"
@@ -41,8 +42,8 @@ private:
     };
     Rect picture_rect() const;  // in window coordinates
     void handle(pc::Machine& m, const SDL_Event& e);
-    void pointer_to(pc::Machine& m, int wx, int wy);
-    void button(pc::Machine& m, int button, bool down);
+    // The screen pixel under window place (wx, wy).
+    void screen_place(int wx, int wy, int* column, int* row) const;
     void key_down(pc::Machine& m, const SDL_Event& e);
     void present();
     bool ask_quit();
@@ -54,13 +55,7 @@ private:
     std::unique_ptr<pc::ScanOut> picture_, shown_;
     bool have_picture_ = false;
     bool stale_ = true;  // the window needs drawing even if the picture is the same
-    // A press stays down until one of the program's polls has seen it: a
-    // tap, or a click quicker than the program's loop, is still a click.
-    struct Button {
-        bool unseen = false;       // pressed since the last poll
-        bool release_due = false;  // released before a poll saw the press
-    };
-    Button buttons_[2];
+    PointerQueue pointer_;
     int64_t finger_ = -1;  // the touch that acts as the left button, or -1
     FILE* frame_log_ = nullptr;
     std::vector<int> columns_;  // the picture's column under each window column

@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "host/pointer_queue.h"
 #include "support/gadgets.h"
 #include "support/window_fixture.h"
 #include "ui/gadget.h"
@@ -338,6 +339,46 @@ TEST_F(FocusTest, APlaceOnTheScreenIsThePanelRowUnderItOverThePanel) {
     EXPECT_EQ(got.mouseX, 201);
     m.mouse.host_button(0, false);
     poll(panel);
+}
+
+// A window's pointer events, all come before the program polls again: a tap
+// (press and release at once) at a new place, maybe across the panel's edge.
+struct QueuedPointer : pc::Frontend {
+    host::PointerQueue queue;
+    void on_poll(pc::Machine& m) override { queue.poll(m.mouse); }
+};
+
+TEST_F(FocusTest, ATapIsAClickAtItsPlaceAlsoAcrossThePanelsEdge) {
+    QueuedPointer device;
+    m.set_frontend(&device);
+    win_to_front(page);
+    win_to_front(panel);
+    const struct {
+        int row;
+        Window* to;          // the window that hears the press
+        int16_t messageY;    // at that row
+    } taps[] = {
+        {100, page, 100},
+        {180, panel, 180 - kPanelLine},  // from above into the panel
+        {190, panel, 190 - kPanelLine},
+        {40, page, 40},                  // from the panel up to the picture
+        {60, page, 60},
+    };
+    for (const auto& t : taps) {
+        device.queue.button(m.mouse, 0, true, 150, t.row);
+        device.queue.button(m.mouse, 0, false, 150, t.row);
+        Message down{}, up{};
+        for (int i = 0; i < 8; ++i) {
+            Message got = poll(t.to);
+            if (got.code == kCodeLeftDown) down = got;
+            if (got.code == kCodeLeftUp) up = got;
+        }
+        EXPECT_EQ(down.code, kCodeLeftDown) << "tap at row " << t.row;
+        EXPECT_EQ(down.mouseY, t.messageY) << "tap at row " << t.row;
+        EXPECT_EQ(down.mouseX, 150) << "tap at row " << t.row;
+        EXPECT_EQ(up.code, kCodeLeftUp) << "tap at row " << t.row;
+    }
+    m.set_frontend(nullptr);
 }
 
 TEST_F(FocusTest, KeyWaitsWhileNoWindowIsActive) {
