@@ -105,7 +105,10 @@ void Mouse::int33(REGS& r, const HostRefs* refs) {
             if (r.x.bx == 0) {
                 // Every input poll of the program reads this counter once:
                 // the host gets its turn, and a poll that finds nothing new
-                // gives the processor away instead of spinning.
+                // gives the processor away instead of spinning. A pointer
+                // the program moved itself (into a strip's rows and back, or
+                // anywhere) is where the host's pointer is again.
+                if (placed_ && moved_) host_place(place_column_, place_row_);
                 m_.input_poll();
                 uint32_t keys = m_.keyboard.pushed();
                 if (!changed_since_poll_ && keys == keys_at_poll_) m_.idle();
@@ -146,6 +149,9 @@ void Mouse::host_move(int x, int y) {
 }
 
 void Mouse::host_place(int column, int row) {
+    placed_ = true;
+    place_column_ = column;
+    place_row_ = row;
     shift_ = rows_from();
     moved_ = false;
     host_move(2 * column, row - shift_);  // the driver's x runs 0..639 in this mode

@@ -77,6 +77,10 @@ private:
     int shift_ = 0;
     int moved_shift_ = 0;
     bool moved_ = false;
+    // The host's last place, once it has told one: after a move of the
+    // program's own the pointer goes back under it at the next poll.
+    bool placed_ = false;
+    int place_column_ = 0, place_row_ = 0;
 };
 
 }  // namespace pc

@@ -310,8 +310,8 @@ TEST_F(FocusTest, APlaceOnTheScreenIsThePanelRowUnderItOverThePanel) {
         {175, false, 175 - kPanelLine},
         {199, false, 199 - kPanelLine},
         {160, false, 160 - kPanelLine},
-        {20, true, kPanelLine},          // straight out of it: back above at the split line...
-        {21, true, 21},                  // ...and at the device's row from then on
+        {20, true, 20},                  // straight out of it: back above, under the device
+        {21, true, 21},
         {190, false, 190 - kPanelLine},  // straight back in
         {kPanelLine, true, kPanelLine},  // the panel's top row leaves it
         {150, true, 150},
