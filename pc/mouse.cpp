@@ -139,6 +139,12 @@ void Mouse::int33(REGS& r, const HostRefs* refs) {
 }
 
 void Mouse::host_move(int x, int y) {
+    // A move in the driver's own terms (a script's): no host place holds.
+    placed_ = false;
+    move_to(x, y);
+}
+
+void Mouse::move_to(int x, int y) {
     x = std::clamp(x, min_x_, max_x_);
     y = std::clamp(y, min_y_, max_y_);
     if (x == x_ && y == y_) return;
@@ -154,7 +160,7 @@ void Mouse::host_place(int column, int row) {
     place_row_ = row;
     shift_ = rows_from();
     moved_ = false;
-    host_move(2 * column, row - shift_);  // the driver's x runs 0..639 in this mode
+    move_to(2 * column, row - shift_);  // the driver's x runs 0..639 in this mode
 }
 
 void Mouse::host_button(int button, bool down) {

@@ -52,6 +52,7 @@ private:
     // Keeps the position inside the ranges; tells the front-end when the
     // program's own call moved the pointer.
     void clip_position();
+    void move_to(int x, int y);
     // The first screen row of the rows the program counts from: 0, or the
     // strip's first row once the program has moved the mouse into it.
     int rows_from() const;

@@ -368,6 +368,15 @@ TEST(Window, HostInputReachesThePc) {
                         key_event(SDLK_LSHIFT)})
         SDL_PushEvent(&e);
     window.on_window(m);
+    // A press at a new place waits until the program's polls have read the
+    // place (two polls: the left button's release counter read twice).
+    m.set_frontend(&window);
+    for (int poll = 0; poll < 2; ++poll) {
+        pc::REGS p{};
+        p.x.ax = 0x0006;
+        m.mouse.int33(p, nullptr);
+    }
+    m.set_frontend(nullptr);
 
     pc::REGS r{};
     r.x.ax = 0x0005;  // right button presses, and where the last one was
