@@ -164,7 +164,7 @@ while IFS='@' read -r name damage want; do
   (cd "$d/$name.SXM" && eval "$damage")
   "$movie_tool" check "$d/$name.SXM" >"$tmp/said" 2>&1
   rc=$?
-  case "$want" in unused:*) ok=0 ;; *) ok=1 ;; esac
+  case "$want" in unused:* | "result: the program loads"*) ok=0 ;; *) ok=1 ;; esac
   [ "$rc" -eq "$ok" ] || fail "$name: check exited $rc, not $ok"
   grep -qxF -- "$want" "$tmp/said" || fail "$name: '$want' not in: $(cat "$tmp/said")"
 done <<'CASES'
@@ -177,7 +177,8 @@ HEAD@printf 'stopix_cam  AMIGA_PC' | dd of=HEAD.XSH conv=notrunc 2>/dev/null@dam
 SHORT@head -c 130 SHORT.XSH >x && mv x SHORT.XSH@damaged: SHORT.XSH: Not an STPX file. (2 entries could be read)
 NOXSH@rm NOXSH.XSH@missing: NOXSH.XSH: File not found.
 EXTRA@cp EXTRA1.PIC EXTRA9.PIC@unused: EXTRA9.PIC: no entry shows frame 9
-EMPTY@sheet EMPTY.XSH 32767@result: the sheet has no entries: the program loads nothing
+EMPTY@sheet EMPTY.XSH 32767@result: the program loads the movie whole: its background, no exposures
+BARE@sheet BARE.XSH 32767 && rm BARE.BKG@missing: BARE.BKG: Picture not found.
 CASES
 
 # --- failed exports leave nothing behind ---------------------------------------------
