@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -162,11 +163,22 @@ int write_frames(MovieMachine& machine, const Options& o, const Target& t, uint1
     return kDone;
 }
 
+// How many of the movie's exposures come up at all.
+size_t exposures_in(const Timeline& t) {
+    std::set<uint16_t> seen;
+    for (const Showing& s : t.showings) seen.insert(s.exposure);
+    return seen.size();
+}
+
 int write_video(MovieMachine& machine, const Options& o, const Target& t, const Timeline& timeline,
                 const Colours& colours, int width, int height) {
     // GIF delays count hundredths of a second, and browsers hold a picture
     // of less than two of them far longer: the pictures go on that grid.
     Timeline shown = t.format == Format::Gif ? on_grid(timeline, 100, 2) : timeline;
+    if (size_t all = exposures_in(timeline), kept = exposures_in(shown); kept < all)
+        warn("the GIF leaves out " + std::to_string(all - kept) + " of the " + std::to_string(all) +
+             " exposures shown: browsers keep a GIF's timing only for pictures of two hundredths of a "
+             "second or more. --fps 50 or less, or .mp4, .webm or .apng, keep every one");
     std::string error;
     convert::PendingFile out;
     if (!out.create(fs::absolute(o.out), &error)) return failed(o.out, error);
