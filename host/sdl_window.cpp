@@ -19,6 +19,7 @@ constexpr int kScreenW = pc::ScanOut::kWidth, kScreenH = pc::ScanOut::kHeight;
 constexpr int kBorder = 6;           // the overscan margin round the picture, in screen pixels
 constexpr int kAspectH = 240;        // 320 x 240 is the 4:3 shape of a monitor
 constexpr uint64_t kPumpEveryUs = 2000;
+constexpr uint8_t kBeepLight = 240, kBeepDark = 16;  // the margin while a beep is shown
 
 int picture_h(const Settings& s) { return s.aspect ? kAspectH : kScreenH; }
 
@@ -101,7 +102,8 @@ bool SdlWindow::open(std::string* error) {
     }
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
-    audio_.open();  // no sound on this host is no reason not to run
+    // No sound on this host is no reason not to run: the beeps are shown.
+    show_beeps_ = !audio_.open() || settings_.visible_beep;
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     SDL_UpdateWindowSurface(window_);
     return true;
@@ -117,29 +119,59 @@ SdlWindow::Rect SdlWindow::picture_rect() const {
     return r;
 }
 
-void SdlWindow::present() {
-    if (!have_picture_) return;
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    if (!surface) return;
-    const SDL_PixelFormat* f = surface->format;
-    const pc::Rgb b = shown_->border;
-    // The surface may have a finer grain than the window's coordinates.
+SdlWindow::SurfaceRect SdlWindow::picture_in(const SDL_Surface* surface) const {
     int ww, wh;
     SDL_GetWindowSize(window_, &ww, &wh);
     Rect r = picture_rect();
-    SDL_Rect dst{r.x * surface->w / std::max(ww, 1), r.y * surface->h / std::max(wh, 1),
-                 r.w * surface->w / std::max(ww, 1), r.h * surface->h / std::max(wh, 1)};
+    SurfaceRect dst{r.x * surface->w / std::max(ww, 1), r.y * surface->h / std::max(wh, 1),
+                    r.w * surface->w / std::max(ww, 1), r.h * surface->h / std::max(wh, 1)};
     dst.w = std::min(dst.w, surface->w - dst.x);
     dst.h = std::min(dst.h, surface->h - dst.y);
-    if (dst.w <= 0 || dst.h <= 0) return;
-    // The border round the picture; the picture covers the rest.
-    Uint32 border = SDL_MapRGB(f, b.r, b.g, b.b);
+    return dst;
+}
+
+void SdlWindow::fill_margins(SDL_Surface* surface, const SurfaceRect& dst) {
+    const pc::Rgb b = shown_->border;
+    Uint32 colour = SDL_MapRGB(surface->format, b.r, b.g, b.b);
+    if (beep_on_) {
+        // Light on a dark border, dark on a light one: seen whatever the
+        // program chose.
+        bool dark = b.r * 299 + b.g * 587 + b.b * 114 < 128 * 1000;
+        colour = dark ? SDL_MapRGB(surface->format, kBeepLight, kBeepLight, kBeepLight)
+                      : SDL_MapRGB(surface->format, kBeepDark, kBeepDark, kBeepDark);
+    }
     const SDL_Rect margins[] = {{0, 0, surface->w, dst.y},
                                 {0, dst.y + dst.h, surface->w, surface->h - dst.y - dst.h},
                                 {0, dst.y, dst.x, dst.h},
                                 {dst.x + dst.w, dst.y, surface->w - dst.x - dst.w, dst.h}};
     for (const SDL_Rect& m : margins)
-        if (m.w > 0 && m.h > 0) SDL_FillRect(surface, &m, border);
+        if (m.w > 0 && m.h > 0) SDL_FillRect(surface, &m, colour);
+}
+
+void SdlWindow::on_tone(pc::Machine& m, double hz) {
+    audio_.set_tone(hz);
+    if (!show_beeps_ || (hz > 0) == beep_on_) return;
+    beep_on_ = hz > 0;
+    if (beep_on_) m.log.add("beep shown");
+    // Only the margin changes, at once: the program waits out its beep
+    // without a retrace for the picture to go up at.
+    SDL_Surface* surface = window_ ? SDL_GetWindowSurface(window_) : nullptr;
+    if (!surface) return;
+    SurfaceRect dst = picture_in(surface);
+    if (dst.w <= 0 || dst.h <= 0) return;
+    fill_margins(surface, dst);
+    SDL_UpdateWindowSurface(window_);
+}
+
+void SdlWindow::present() {
+    if (!have_picture_) return;
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) return;
+    const SDL_PixelFormat* f = surface->format;
+    SurfaceRect dst = picture_in(surface);
+    if (dst.w <= 0 || dst.h <= 0) return;
+    // The border round the picture; the picture covers the rest.
+    fill_margins(surface, dst);
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
     if (f->BytesPerPixel == 4) {
         // Each row of the picture in the surface's pixels, then as many
@@ -173,7 +205,8 @@ void SdlWindow::present() {
         SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormatFrom(shown_->pixels.data(), kScreenW, kScreenH, 24,
                                                               kScreenW * 3, SDL_PIXELFORMAT_RGB24);
         if (pic) {
-            SDL_BlitScaled(pic, nullptr, surface, &dst);
+            SDL_Rect to{dst.x, dst.y, dst.w, dst.h};
+            SDL_BlitScaled(pic, nullptr, surface, &to);
             SDL_FreeSurface(pic);
         }
     }

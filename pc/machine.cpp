@@ -232,6 +232,11 @@ void Machine::console_write(const std::string& text) {
     }
 }
 
+void Machine::notice(const std::string& text) {
+    log.add("notice " + text);
+    fprintf(stderr, "%s: %s\n", program_invocation_short_name, text.c_str());
+}
+
 void Machine::power_off(int code) {
     log.add("exit " + std::to_string(code));
     if (frontend_) frontend_->on_power_off(*this, code);

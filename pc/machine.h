@@ -83,6 +83,8 @@ public:
     void console_write(const std::string& text);
     const std::string& console_text() const { return console_; }
     void set_echo_console(bool echo) { echo_console_ = echo; }
+    // A line for the user on standard error, also logged (pc::host_notice).
+    void notice(const std::string& text);
 
     [[noreturn]] void power_off(int code);
 

@@ -135,6 +135,15 @@ void dos_gettime(uint8_t* hour, uint8_t* min, uint8_t* sec, uint8_t* hund) {
 
 void log_event(const char* line) { machine().log.add(line); }
 
+void host_notice(const char* text) { machine().notice(text); }
+
+int dos_host_path(const char* path, char* out, size_t size) {
+    std::string host;
+    int found = machine().dos.host_path(path, &host);
+    if (size) snprintf(out, size, "%s", host.c_str());
+    return found;
+}
+
 void power_off(int code) { machine().power_off(code); }
 
 }  // namespace pc

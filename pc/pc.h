@@ -137,6 +137,17 @@ void dos_gettime(uint8_t* hour, uint8_t* min, uint8_t* sec, uint8_t* hund);
 // report through it what they would have shown.
 void log_event(const char* line);
 
+// A line for the user on the host's terminal (standard error), and in the
+// event log as "notice <text>": what the program's own screens cannot say
+// in full, such as the host file behind a DOS name.
+void host_notice(const char* text);
+
+// Where the DOS path leads on the host, written into out (cut to size):
+// the file or folder it names, or the name it would be made as. 1 when it
+// names something that is there, 0 when nothing is, -1 when its drive is
+// not mapped (out is then empty).
+int dos_host_path(const char* path, char* out, size_t size);
+
 // Ends the program with a return code: the front-end shuts down and the
 // process exits. Never returns (throws pc::Halt to the launcher or test).
 [[noreturn]] void power_off(int code);

@@ -56,10 +56,18 @@ public:
     ~PendingFolder();
     bool create(const std::filesystem::path& beside, const char* prefix, std::string* error);
     const std::filesystem::path& path() const { return path_; }
+    // Becomes the folder `target`, which is not there yet (made as any new
+    // folder is, not private as pending ones are), after the folders on the
+    // way to it that are missing; those go again when the move fails.
+    bool become(const std::filesystem::path& target, std::string* error);
 
 private:
     std::filesystem::path path_;
 };
+
+// The deepest folder on the way to `target` that is there: target itself
+// when it is, the root at worst.
+std::filesystem::path deepest_existing(const std::filesystem::path& target);
 
 // The extension of a path in lower case, with its dot.
 std::string lower_extension(const std::filesystem::path& p);
