@@ -40,6 +40,7 @@ void watch_display(FarPtr box, uint16_t rows, uint16_t bytes, uint16_t pitch, Di
     machine().watch_display(box.linear() & 0xFFFFF, rows, bytes, pitch, handler);
 }
 void unwatch_display() { machine().unwatch_display(); }
+bool display_watched() { return machine().display_watched(); }
 
 uint8_t peekb(FarPtr p) { return machine().read(p.linear()); }
 void pokeb(FarPtr p, uint8_t v) { machine().write(p.linear(), v); }

@@ -48,6 +48,8 @@ void fmemcpy(FarPtr to, const uint8_t* from, uint16_t n);
 // the handler's take-away and put-back (display_watch.h).
 void watch_display(FarPtr box, uint16_t rows, uint16_t bytes, uint16_t pitch, DisplayWatchHandler handler);
 void unwatch_display();
+// Whether this machine has a box watched: the pointer is drawn on it.
+bool display_watched();
 
 // --- A driver loaded into memory -------------------------------------------
 // Conventional memory that a far-called routine can reach (its image, the
