@@ -8,6 +8,13 @@
 
 namespace convert {
 
+// Larger pictures are surely not meant for a 320 x 200 screen, and would
+// only cost a great deal of memory.
+constexpr int kMaxPictureSide = 10000;
+
+// "too large (W x H pixels; at most ... a side)"
+std::string too_large(long width, long height);
+
 struct RgbImage {
     int width = 0, height = 0;
     std::vector<uint8_t> rgb;  // 3 bytes a pixel, row by row; alpha laid over black
