@@ -142,14 +142,29 @@ std::string too_large(long width, long height) {
            std::to_string(kMaxPictureSide) + " a side)";
 }
 
+namespace {
+
+bool png_signature(FILE* f) {
+    uint8_t signature[8];
+    return std::fread(signature, 1, 8, f) == 8 && png_sig_cmp(signature, 0, 8) == 0;
+}
+
+}  // namespace
+
+bool is_png(const std::string& path) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    bool png = f && png_signature(f);
+    if (f) std::fclose(f);
+    return png;
+}
+
 bool read_png(const std::string& path, RgbImage* out, std::string* error) {
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) {
         *error = "Picture not found.";
         return false;
     }
-    uint8_t signature[8];
-    bool isPng = std::fread(signature, 1, 8, f) == 8 && png_sig_cmp(signature, 0, 8) == 0;
+    bool isPng = png_signature(f);
     std::rewind(f);
     Failure failure;
     Rows rows;

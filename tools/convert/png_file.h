@@ -23,6 +23,9 @@ struct RgbImage {
     std::vector<Colour> palette;
 };
 
+// Whether the file starts as a PNG does.
+bool is_png(const std::string& path);
+
 // False with a message in *error ("Picture not found." when it is not there).
 bool read_png(const std::string& path, RgbImage* out, std::string* error);
 

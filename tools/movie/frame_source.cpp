@@ -10,23 +10,12 @@ extern "C" {
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 namespace movietool {
 
 namespace {
-
-bool png_signature(const std::string& path) {
-    static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    uint8_t start[8] = {};
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    bool png = std::fread(start, 1, 8, f) == 8 && std::memcmp(start, kSignature, 8) == 0;
-    std::fclose(f);
-    return png;
-}
 
 constexpr int kMaxSide = convert::kMaxPictureSide;
 
@@ -84,7 +73,7 @@ FrameSource::~FrameSource() {
 bool FrameSource::open(const std::string& path, std::string* error) {
     // A PNG is read as stopmo-convert reads it: both take the same ones,
     // and refuse the same ones for the same fault.
-    if (png_signature(path)) {
+    if (convert::is_png(path)) {
         still_ = true;
         if (!convert::read_png(path, &png_, error)) return false;
         // Its colours are chosen with the movie's, as any other picture's.
