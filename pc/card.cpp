@@ -1,7 +1,9 @@
 // The card answers its ports from its registers and from the video signal
-// at the machine's time. An acquisition triggered on a line stores the 272
-// lines that follow it; their samples land in memory when the last of them
-// has passed, from the picture the source showed at the trigger.
+// at the machine's time. An acquisition triggered in a field stores 272
+// lines of that field's picture, the picture the source showed as the field
+// began; their samples land in memory once as many lines have passed since
+// the trigger. A program held up on its way to the trigger (a busy host
+// under a window) thus still gets the same rows a prompt one gets.
 #include "pc/card.h"
 
 #include <cerrno>
@@ -132,8 +134,7 @@ void Card::trigger() {
     lost_ = false;
     uint64_t now = m_.clock.now_us();
     acquiring_ = true;
-    first_line_us_ = card_signal::next_line_start(now + 1);
-    uint64_t t = first_line_us_;
+    uint64_t t = card_signal::next_line_start(now + 1);
     for (int line = 0; line < kLines; ++line) t = card_signal::next_line_start(t + 1);
     done_us_ = t;
     line_total_ = timing_[0];
@@ -143,7 +144,7 @@ void Card::trigger() {
     // A grab sampled at picture width is one the program keeps; the wider
     // ones only look at the signal.
     bool keeps = line_total_ == card_signal::kPictureLineTotal;
-    if (!source().picture(now, keeps, pending_)) {
+    if (!source().picture(card_signal::field_start(now), keeps, pending_)) {
         lost_ = true;
         std::string why = source().trouble();
         if (why.empty()) m_.log.add("card no signal: the source stopped");
@@ -176,10 +177,9 @@ void Card::store_picture() {
     unsigned samples = sampled_groups_ * 8u;
     if (samples > unsigned(kLineSamples)) samples = kLineSamples;
     uint8_t black = quantise_with(0, word_at_trigger_);
-    uint64_t t = first_line_us_;
     for (int line = 0; line < kLines; ++line) {
         uint8_t* out = &memory_[size_t(line) * kLineSamples];
-        int row = card_signal::field_line(t) - card_signal::kPictureTopLine;
+        int row = card_signal::kFirstStoredLine + line - card_signal::kPictureTopLine;
         bool picture_line = row >= 0 && row < card_signal::kPictureLines;
         for (unsigned x = 0; x < unsigned(kLineSamples); ++x) {
             if (x >= samples || line_total_ == 0) {
@@ -191,7 +191,6 @@ void Card::store_picture() {
                          ? quantise_with(pending_.at(int(column), row), word_at_trigger_)
                          : black;
         }
-        t = card_signal::next_line_start(t + 1);
     }
 }
 

@@ -99,7 +99,6 @@ private:
 
     // Acquisition: from the trigger until the end of the 272nd stored line.
     bool acquiring_ = false;
-    uint64_t first_line_us_ = 0;   // start of the first stored line
     uint64_t done_us_ = 0;
     unsigned sampled_groups_ = 0;  // timing register 1 at the trigger: groups stored a line
     unsigned line_total_ = 0;      // timing register 0 at the trigger: groups a line lasts
