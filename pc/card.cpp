@@ -38,13 +38,22 @@ void Card::reset() {
 
 void Card::set_source(std::unique_ptr<VideoSource> source) {
     source_ = std::move(source);
+    if (source_) source_->report_to(&reports_);
     said_.clear();
 }
+
+void Card::standby() {
+    if (source_) source_->release();
+    said_.clear();
+}
+
+void Card::Reports::log(const std::string& line) { card.m_.log.add(line); }
 
 VideoSource& Card::source() {
     if (!source_) {
         std::string why;
         source_ = open_video_source(m_.config().camera, &why);
+        source_->report_to(&reports_);
         std::string what = source_->description();
         if (!what.empty()) m_.log.add("card source " + what);
         if (!source_->signal()) say_no_signal(why);
@@ -53,13 +62,23 @@ VideoSource& Card::source() {
 }
 
 // A source without a signal is said once per cause, on the console as well
-// as in the log: a user in the window sees neither pulses nor the log.
+// as in the log: a user in the window sees neither pulses nor the log. Every
+// refusal has a reason, even from a source that cannot tell one.
 void Card::say_no_signal(const std::string& why) {
     std::string cause = why.empty() ? source_->trouble() : why;
-    if (cause.empty() || std::find(said_.begin(), said_.end(), cause) != said_.end()) return;
+    if (cause.empty()) cause = m_.config().camera + ": the source gave no picture";
+    if (std::find(said_.begin(), said_.end(), cause) != said_.end()) return;
     said_.push_back(cause);
     m_.log.add("card no signal: " + cause);
-    std::string line = "no video signal: " + cause;
+    console("no video signal: " + cause);
+}
+
+void Card::Reports::say(const std::string& line) {
+    card.m_.log.add("card " + line);
+    card.console(line);
+}
+
+void Card::console(const std::string& line) {
     notices_.push_back(line);
     fprintf(stderr, "%s: %s\n", program_invocation_short_name, line.c_str());
 }
@@ -146,9 +165,7 @@ void Card::trigger() {
     bool keeps = line_total_ == card_signal::kPictureLineTotal;
     if (!source().picture(card_signal::field_start(now), keeps, pending_)) {
         lost_ = true;
-        std::string why = source().trouble();
-        if (why.empty()) m_.log.add("card no signal: the source stopped");
-        else say_no_signal(why);
+        say_no_signal("");
         return;
     }
     said_.clear();

@@ -130,6 +130,8 @@ void dos_gettime(uint8_t* hour, uint8_t* min, uint8_t* sec, uint8_t* hund) {
 
 void log_event(const char* line) { machine().log.add(line); }
 
+void card_standby() { machine().card.standby(); }
+
 void power_off(int code) { machine().power_off(code); }
 
 }  // namespace pc

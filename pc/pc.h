@@ -130,6 +130,12 @@ void dos_gettime(uint8_t* hour, uint8_t* min, uint8_t* sec, uint8_t* hund);
 // report through it what they would have shown.
 void log_event(const char* line);
 
+// The program has closed its capture screen. A card's camera would simply
+// stay plugged in; the host's camera behind this card is shared with other
+// programs and costs the host while it streams, so it is let go until the
+// card is looked at again.
+void card_standby();
+
 // Ends the program with a return code: the front-end shuts down and the
 // process exits. Never returns (throws pc::Halt to the launcher or test).
 [[noreturn]] void power_off(int code);

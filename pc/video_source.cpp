@@ -74,8 +74,9 @@ private:
 // over. Looking at the signal shows the picture the next grab would keep.
 class FolderSource : public VideoSource {
 public:
-    explicit FolderSource(std::vector<std::string> files) : files_(std::move(files)) {}
+    FolderSource(std::string path, std::vector<std::string> files) : path_(std::move(path)), files_(std::move(files)) {}
     bool signal() override { return !failed_; }
+    std::string trouble() override { return failed_ ? path_ + ": none of its pictures can be read" : ""; }
     bool picture(uint64_t, bool next, LumaFrame& out) override {
         if (failed_) return false;
         size_t want = taken_ < 0 ? 0 : size_t(taken_ + 1) % files_.size();
@@ -91,6 +92,7 @@ public:
     }
 
 private:
+    std::string path_;
     std::vector<std::string> files_;
     long taken_ = -1;
     bool failed_ = false;
@@ -149,7 +151,7 @@ std::unique_ptr<VideoSource> make_folder_source(const std::string& path, std::st
         return make_dead_source(path + ": no pictures in the folder");
     }
     std::sort(files.begin(), files.end());
-    return std::make_unique<FolderSource>(std::move(files));
+    return std::make_unique<FolderSource>(path, std::move(files));
 }
 
 std::unique_ptr<VideoSource> open_video_source(const std::string& source, std::string* why) {

@@ -3,6 +3,7 @@
 // the settings go to the driver as they change.
 #include "digitizer/digitizer.h"
 #include "digitizer/driver/driver.h"
+#include "pc/pc.h"
 #include "shell/alerts.h"
 
 namespace {
@@ -26,4 +27,8 @@ int digitizer_grab(uint8_t) { return driver_grab() == 0 ? 1 : 0; }
 // The driver holds the depth its picture was taken with.
 void digitizer_read_planes(pc::FarPtr destination, uint8_t) { driver_read_planes(destination); }
 
-void digitizer_release() { driver_free_buffer(); }
+// The host's camera behind the card the driver reaches is let go as well.
+void digitizer_release() {
+    driver_free_buffer();
+    pc::card_standby();
+}

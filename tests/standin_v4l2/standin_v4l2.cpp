@@ -39,6 +39,7 @@
 #include <sys/mman.h>
 #include <sys/select.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -78,6 +79,12 @@ using ClosedirFn = int (*)(DIR*);
 int sys_open(const char* path, int flags, mode_t mode) {
     static OpenFn f = real<OpenFn>("open");
     return f(path, flags, mode);
+}
+using StatFn = int (*)(const char*, struct stat*);
+using FstatatFn = int (*)(int, const char*, struct stat*, int);
+int sys_stat(const char* path, struct stat* st) {
+    static StatFn f = real<StatFn>("stat");
+    return f(path, st);
 }
 int sys_close(int fd) {
     static CloseFn f = real<CloseFn>("close");
@@ -235,7 +242,7 @@ void refresh() {
     const char* path = getenv("STOPMO_STANDIN_V4L2");
     if (!path) return;
     struct stat st {};
-    if (stat(path, &st) != 0) return;
+    if (sys_stat(path, &st) != 0) return;
     if (st.st_mtim.tv_sec == S().config_mtime.tv_sec && st.st_mtim.tv_nsec == S().config_mtime.tv_nsec && !S().config_text.empty())
         return;
     std::ifstream in(path);
@@ -650,6 +657,17 @@ int open_device(const char* path, int flags) {
     return fd;
 }
 
+// The node as stat shows it: a character device while plugged in.
+int stat_device(struct stat* st) {
+    std::lock_guard<std::mutex> g(S().lock);
+    if (S().config.unplugged) return fail(ENOENT);
+    memset(st, 0, sizeof *st);
+    st->st_mode = S_IFCHR | 0660;
+    st->st_rdev = makedev(81, 0);
+    st->st_nlink = 1;
+    return 0;
+}
+
 // Readiness of one of our fds for poll: POLLIN, POLLERR, or 0.
 short poll_bits(Handle& h) {
     int r = ready(h);
@@ -834,6 +852,21 @@ __attribute__((visibility("default"))) int select(int nfds, fd_set* rd, fd_set* 
     }
 }
 
+#define STANDIN_STAT(name, real_name)                                                      \
+    __attribute__((visibility("default"))) int name(const char* path, struct stat* st) {   \
+        if (is_device(path)) return stat_device(st);                                       \
+        static StatFn f = real<StatFn>(real_name);                                         \
+        return f(path, st);                                                                \
+    }
+STANDIN_STAT(stat, "stat")
+STANDIN_STAT(lstat, "lstat")
+
+__attribute__((visibility("default"))) int fstatat(int dirfd, const char* path, struct stat* st, int flags) {
+    if (path[0] == '/' && is_device(path)) return stat_device(st);
+    static FstatatFn f = real<FstatatFn>("fstatat");
+    return f(dirfd, path, st, flags);
+}
+
 // The node shows in listings of /dev after the real entries.
 __attribute__((visibility("default"))) struct dirent* readdir(DIR* dir) {
     static ReaddirFn f = real<ReaddirFn>("readdir");
@@ -846,7 +879,7 @@ __attribute__((visibility("default"))) struct dirent* readdir(DIR* dir) {
     size_t slash = node.rfind('/');
     struct stat here {}, there {};
     if (slash == std::string::npos || fstat(dirfd(dir), &here) != 0 ||
-        stat(node.substr(0, slash ? slash : 1).c_str(), &there) != 0 || here.st_ino != there.st_ino ||
+        sys_stat(node.substr(0, slash ? slash : 1).c_str(), &there) != 0 || here.st_ino != there.st_ino ||
         here.st_dev != there.st_dev)
         return nullptr;
     S().listed.insert(dir);
