@@ -108,7 +108,7 @@ TEST_F(CameraCard, EachFailureIsSaidOnceAndGrabsWorkAgainWhenTheCameraIsBack) {
     // Unplugged: the grab fails, and the reason is said once however often
     // the program looks.
     cam.hang_up();
-    for (int i = 0; i < 400 && camera->trouble().empty(); ++i) usleep(5000);
+    for (int i = 0; i < 400 && camera->signal(); ++i) usleep(5000);
     EXPECT_EQ(digitizer_grab(7), 0);
     EXPECT_EQ(card_detect(), 0);
     EXPECT_EQ(digitizer_grab(7), 0);
@@ -123,12 +123,18 @@ TEST_F(CameraCard, EachFailureIsSaidOnceAndGrabsWorkAgainWhenTheCameraIsBack) {
     EXPECT_EQ(said().size(), 1u);
 }
 
+// While it starts a camera gives the card its pulses but no picture; one
+// that never sends a picture is given up on.
 TEST_F(CameraCard, ACameraThatSendsNothingIsSaidSo) {
     testsupport::StandInCamera cam(fifo_path("silent"), 64, 48, "gray", std::vector<uint8_t>(64 * 48, 9));
     cam.plug_in(/*silent=*/true);
-    use(backend().capture(cam.input(300)));
-    EXPECT_EQ(card_detect(), 0);
-    EXPECT_EQ(said(), std::vector<std::string>{"no video signal: stand-in: no frames in 0.3 seconds"});
+    use(backend().capture(cam.input(300, 100, 50)));
+    EXPECT_EQ(card_detect(), kBase);
+    EXPECT_EQ(digitizer_grab(7), 0);
+    usleep(500 * 1000);
+    EXPECT_EQ(digitizer_grab(7), 0);
+    EXPECT_EQ(said(), (std::vector<std::string>{"no video signal: stand-in: no picture yet (the camera is starting)",
+                                                "no video signal: stand-in: no frames in 0.3 seconds"}));
     cam.hang_up();  // ends the read the reader waits in
 }
 
@@ -137,9 +143,11 @@ TEST_F(CameraCard, DevicesThatCannotBeOpenedSayWhy) {
     testsupport::StandInCamera cam(fifo_path("format"), 64, 48, "no-such-format", {1, 2, 3});
     cam.plug_in();
     use(backend().capture(cam.input()));
-    EXPECT_EQ(card_detect(), 0);
+    card_detect();
+    EXPECT_EQ(digitizer_grab(7), 0);
     cam.hang_up();
-    // A device name that leads nowhere, through the camera device path itself.
+    // A device name that leads nowhere, through the camera device path
+    // itself: refused before the capture screen opens.
     use(pc::make_camera_source("/dev/video-stopmo-missing", nullptr));
     EXPECT_EQ(card_detect(), 0);
     EXPECT_EQ(said(), (std::vector<std::string>{"no video signal: stand-in: format not supported",

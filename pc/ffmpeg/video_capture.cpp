@@ -119,9 +119,19 @@ private:
     // With the lock held: opens the camera when it is closed, or when it
     // failed and the pause after that is over. False while there is no
     // signal, why_ then says why.
+    // A failure is seen by at least one look before the camera is opened
+    // again, so that its reason is always said.
     bool look() {
-        if (state_ == State::Closed || (state_ == State::Failed && Clock::now() >= failed_at_ + pause_)) start();
+        // A reader stuck in a read that never returns cannot say so itself.
+        if (state_ == State::Starting && Clock::now() > started_at_ + first_) {
+            ++attempt_;
+            attempt_now_ = attempt_;
+            fail_now("no frames in " + seconds_text(first_));
+        }
+        bool again = state_ == State::Failed && failure_seen_ && Clock::now() >= failed_at_ + pause_;
+        if (state_ == State::Closed || again) start();
         if (state_ == State::Failed) {
+            failure_seen_ = true;
             why_ = in_.name + ": " + cause_;
             return false;
         }
@@ -145,6 +155,7 @@ private:
 
     void fail_now(const std::string& cause) {
         state_ = State::Failed;
+        failure_seen_ = false;
         cause_ = cause;
         failed_at_ = Clock::now();
         got_.notify_all();
@@ -243,7 +254,7 @@ private:
     std::atomic<unsigned> attempt_now_{0};  // the same, for the reader's waits
     std::string cause_, why_;
     Clock::time_point started_at_{}, failed_at_{};
-    bool stop_ = false;
+    bool stop_ = false, failure_seen_ = false;
     long damaged_ = 0, damaged_said_ = 0;
     LumaFrame latest_;
 };

@@ -85,6 +85,9 @@ bool FfmpegReader::open(const std::string& url, const char* format, std::string*
     frame_ = av_frame_alloc();
     pkt_ = av_packet_alloc();
     if (!dec_ || !frame_ || !pkt_) return fail("out of memory", 0);
+    // A camera's broken picture is refused by the decoder rather than patched
+    // up (a JPEG decoder would show what it could and black, or noise, below).
+    if (live) dec_->err_recognition |= AV_EF_EXPLODE;
     if ((rc = avcodec_parameters_to_context(dec_, fmt_->streams[stream_]->codecpar)) < 0 ||
         (rc = avcodec_open2(dec_, codec, nullptr)) < 0) {
         unsupported_ = true;

@@ -21,6 +21,7 @@
 //   first_frame_ms=0           the first picture this long after stream on
 //                              (-1: none ever)
 //   damaged_every=0            every Nth picture is damaged ...
+//   damaged_first=0            ... and the first N ...
 //   damage=error               ... flagged as an error, or `short` (half
 //                              its bytes), or `scrambled` (garbage inside)
 //   jpeg=FILE                  what an MJPG picture holds
@@ -125,7 +126,7 @@ struct Config {
     Fraction current_interval{0, 0};
     std::string open = "ok", busy_at, damage = "error";
     long first_frame_ms = 0;
-    long damaged_every = 0;
+    long damaged_every = 0, damaged_first = 0;
     std::string jpeg, trace;
     bool unplugged = false;
 };
@@ -177,6 +178,7 @@ Config parse(const std::string& text) {
         else if (key == "busy_at") c.busy_at = value;
         else if (key == "first_frame_ms") c.first_frame_ms = atol(value.c_str());
         else if (key == "damaged_every") c.damaged_every = atol(value.c_str());
+        else if (key == "damaged_first") c.damaged_first = atol(value.c_str());
         else if (key == "damage") c.damage = value;
         else if (key == "jpeg") c.jpeg = value;
         else if (key == "trace") c.trace = value;
@@ -210,6 +212,8 @@ struct State {
     Config config;
     std::string config_text;
     struct timespec config_mtime {};
+    ino_t config_ino = 0;
+    off_t config_size = 0;
     unsigned generation = 1;
     std::map<int, std::shared_ptr<Handle>> handles;
     // The device's format, as a driver keeps it between opens.
@@ -243,12 +247,17 @@ void refresh() {
     if (!path) return;
     struct stat st {};
     if (sys_stat(path, &st) != 0) return;
-    if (st.st_mtim.tv_sec == S().config_mtime.tv_sec && st.st_mtim.tv_nsec == S().config_mtime.tv_nsec && !S().config_text.empty())
+    // The file's time is coarse: a change within one tick shows in its size
+    // or, written anew and renamed into place, in its inode.
+    if (st.st_mtim.tv_sec == S().config_mtime.tv_sec && st.st_mtim.tv_nsec == S().config_mtime.tv_nsec &&
+        st.st_ino == S().config_ino && st.st_size == S().config_size && !S().config_text.empty())
         return;
     std::ifstream in(path);
     std::stringstream text;
     text << in.rdbuf();
     S().config_mtime = st.st_mtim;
+    S().config_ino = st.st_ino;
+    S().config_size = st.st_size;
     if (text.str() == S().config_text) return;
     bool was_unplugged = S().config.unplugged;
     S().config_text = text.str();
@@ -354,7 +363,7 @@ uint8_t band_grey(uint32_t x, uint32_t y, uint32_t w, uint32_t h) {
 
 // Picture n (1 = the first) into the buffer; its bytes, and flags to add.
 uint32_t draw(uint8_t* out, uint32_t room, long n, uint32_t* flags) {
-    bool damaged = S().config.damaged_every > 0 && n % S().config.damaged_every == 0;
+    bool damaged = (S().config.damaged_every > 0 && n % S().config.damaged_every == 0) || n <= S().config.damaged_first;
     uint32_t used = 0;
     if (S().cur_fourcc == fourcc_of("MJPG") || S().cur_fourcc == fourcc_of("JPEG")) {
         used = uint32_t(std::min<size_t>(S().jpeg_bytes.size(), room));
