@@ -204,6 +204,34 @@ TEST(Camera, TheModeChosenIsNearestToFourByThreeAndLargeEnough) {
     }
 }
 
+TEST(Camera, FromARangeTheSizeNearest640x480AndTheRateNearest30) {
+    struct SizeCase {
+        pc::CameraSizeRange range;
+        int width, height;
+    };
+    for (SizeCase c : {SizeCase{{160, 1920, 16, 120, 1080, 8}, 640, 480},
+                       SizeCase{{192, 1920, 48, 144, 1080, 36}, 624, 468},   // 640 x 480 not in the steps
+                       SizeCase{{320, 4096, 1, 240, 2160, 1}, 640, 480},     // continuous
+                       SizeCase{{800, 1920, 8, 600, 1080, 8}, 800, 600},     // nothing smaller
+                       SizeCase{{1280, 1920, 640, 720, 1080, 360}, 1280, 720},  // no 4:3 size at all
+                       SizeCase{{160, 400, 8, 120, 300, 4}, 400, 300}}) {       // none large enough
+        pc::CameraSize s = pc::size_in_range(c.range);
+        EXPECT_EQ(std::to_string(s.width) + "x" + std::to_string(s.height),
+                  std::to_string(c.width) + "x" + std::to_string(c.height))
+            << c.range.min_width << ".." << c.range.max_width << " step " << c.range.step_width;
+    }
+    struct RateCase {
+        pc::CameraInterval fastest, slowest, step;
+        double fps;
+    };
+    for (RateCase c : {RateCase{{1, 60}, {1, 5}, {1, 600}, 30}, RateCase{{1, 60}, {1, 1}, {0, 0}, 30},
+                       RateCase{{1, 60}, {1, 5}, {1, 70}, 22.105},  // 1/60 + 2/70 s: one step less is over 30
+                       RateCase{{1, 25}, {1, 5}, {1, 100}, 25}, RateCase{{1, 120}, {1, 60}, {1, 600}, 60}}) {
+        pc::CameraInterval i = pc::interval_in_range(c.fastest, c.slowest, c.step);
+        EXPECT_NEAR(i.fps(), c.fps, 0.01) << c.fastest.den << ".." << c.slowest.den << " step " << c.step.den;
+    }
+}
+
 TEST(Camera, ListingShowsDevicesTheirModesAndTheOtherSources) {
     pc::CameraDevice busy;
     busy.path = "/dev/video2";

@@ -358,6 +358,20 @@ TEST(CardSource, FolderGivesOnePictureAGrabInNameOrder) {
     }
 }
 
+// A source that stops giving pictures says why on the console, not only in
+// the log: the user in a window sees only the alert.
+TEST(CardSource, AFolderWhosePicturesAreGoneSaysSo) {
+    TempFolder dir("vanishing");
+    ASSERT_TRUE(testsupport::write_grey_png(dir.file("a.png"), 4, 4, [](int, int) { return uint8_t(128); }));
+    BoundMachine b(card_config(dir.path.string()));
+    ASSERT_EQ(card_detect(), kBase);
+    ASSERT_EQ(digitizer_grab(7), 1);
+    fs::remove(dir.file("a.png"));
+    EXPECT_EQ(digitizer_grab(7), 0);
+    EXPECT_EQ(b.m.card.notices(), std::vector<std::string>{"no video signal: " + dir.path.string() +
+                                                           ": none of its pictures can be read"});
+}
+
 TEST(CardSource, StillPictureThroughFfmpeg) {
     TempFolder dir("pgm");
     // The name is taken as it stands, not as a numbered sequence.
