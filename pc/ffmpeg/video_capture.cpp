@@ -1,8 +1,9 @@
 // A camera runs at its own pace: a reader thread opens it, starts its stream
 // and keeps the latest picture, and a grab takes whichever picture is newest.
 // Nothing the program waits for runs on its own thread but a short look at
-// the device before each opening; a grab soon after the opening waits a
-// little (sleeping) for the first picture, later ones never wait.
+// the device before each opening and the closing when it is let go; a grab
+// soon after the opening waits a little (sleeping) for the first picture,
+// later ones never wait.
 //
 // The camera is taken at the first look and let go when the program has no
 // more use for it (release), so that it neither streams nor is held while
@@ -34,6 +35,8 @@ using std::chrono::milliseconds;
 
 // How often a live input without a new picture is asked again.
 constexpr milliseconds kPollEvery{5};
+// How long letting go of a camera waits for the reader to have closed it.
+constexpr milliseconds kCloseWait{500};
 
 std::string seconds_text(milliseconds ms) {
     long n = long(ms.count());
@@ -101,15 +104,17 @@ public:
     }
 
     void release() override {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::unique_lock<std::mutex> lock(mutex_);
         if (state_ == State::Closed) return;
         say_damaged();
-        // Not waited for: the reader closes the device on its own.
         ++attempt_;
         attempt_now_ = attempt_;
         bool was_open = state_ != State::Failed;
         state_ = State::Closed;
         wake_.notify_all();
+        // Closing a device takes the reader a moment; one stuck in a read
+        // that never returns is not waited for beyond that.
+        got_.wait_for(lock, kCloseWait, [&] { return !reading_; });
         if (was_open && reports_) reports_->log("card source let go: " + in_.name);
     }
 
@@ -184,9 +189,12 @@ private:
             if (stop_) return;
             served = attempt_;
             CaptureInput in = in_;
+            reading_ = true;
             lock.unlock();
             stream(served, in);
             lock.lock();
+            reading_ = false;
+            got_.notify_all();
         }
     }
 
@@ -255,6 +263,7 @@ private:
     std::string cause_, why_;
     Clock::time_point started_at_{}, failed_at_{};
     bool stop_ = false, failure_seen_ = false;
+    bool reading_ = false;  // the reader has an input open (or is opening one)
     long damaged_ = 0, damaged_said_ = 0;
     LumaFrame latest_;
 };
