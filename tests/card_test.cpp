@@ -307,6 +307,14 @@ TEST_F(CardTest, SourceThatGoesAwayLeavesNoSignal) {
     EXPECT_EQ(card_detect(), 0);
 }
 
+// A source that cannot tell why it has no picture still has the card say
+// something: every refusal has a reason on the console.
+TEST_F(CardTest, ARefusalIsSaidEvenWhenTheSourceCannotTellWhy) {
+    m.card.set_source(std::make_unique<FlatSource>(200, 0));
+    EXPECT_EQ(card_detect(), 0);
+    EXPECT_EQ(m.card.notices(), std::vector<std::string>{"no video signal: test: the source gave no picture"});
+}
+
 TEST(CardSource, MissingFileIsNoSignal) {
     BoundMachine b(card_config("/nonexistent/picture.png"));
     for (int i = 0; i < 25000; ++i) ASSERT_EQ(pc::inp(kBase) & 0x07, 0);

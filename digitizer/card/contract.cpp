@@ -6,7 +6,11 @@
 #include "pc/pc.h"
 #include "shell/alerts.h"
 
-int digitizer_make_ready() { return card_detect() ? kDigitizerReady : kAlertNoDigitizer; }
+int digitizer_make_ready() {
+    if (card_detect()) return kDigitizerReady;
+    pc::card_standby();  // no capture screen follows to let the camera go
+    return kAlertNoDigitizer;
+}
 
 void digitizer_settings(uint8_t, uint8_t) {}
 

@@ -13,9 +13,12 @@ constexpr int16_t kSettingB = 12;
 
 int digitizer_make_ready() {
     if (driverImage.is_null()) return kAlertNoDriver;
-    if (driver_setup(kDriverMode) == 1) return kAlertNoDigitizer;
-    if (!driver_alloc_buffer()) return kAlertNoMemory;
-    return kDigitizerReady;
+    // Setting the mode up looks at the card (and so takes its camera); no
+    // capture screen follows a refusal to let the camera go.
+    int refusal = driver_setup(kDriverMode) == 1 ? kAlertNoDigitizer : !driver_alloc_buffer() ? kAlertNoMemory : 0;
+    if (!refusal) return kDigitizerReady;
+    pc::card_standby();
+    return refusal;
 }
 
 void digitizer_settings(uint8_t level, uint8_t depth) {
