@@ -42,9 +42,9 @@ void Card::set_source(std::unique_ptr<VideoSource> source) {
     said_.clear();
 }
 
+// What was said stays said: a cause is said once until a picture comes.
 void Card::standby() {
     if (source_) source_->release();
-    said_.clear();
 }
 
 void Card::Reports::log(const std::string& line) { card.m_.log.add(line); }
