@@ -198,7 +198,7 @@ std::string camera_list_text(const std::vector<CameraDevice>& devices) {
              "  again)? Is another program holding the camera?\n";
     t += "Other sources for --camera:\n"
          "  test                 a moving test scene (the default)\n"
-         "  still.png            a picture: PNG, or any picture FFmpeg reads\n"
+         "  still.png            a picture: PNG, JPEG, GIF, BMP, TIFF, WebP, ...\n"
          "  takes/               a folder of pictures, one a grab in name order\n"
          "  clip.mp4             a video file, the picture of the moment\n"
          "  /dev/video0          a camera device, by its path\n"

@@ -76,13 +76,13 @@ class FolderSource : public VideoSource {
 public:
     FolderSource(std::string path, std::vector<std::string> files) : path_(std::move(path)), files_(std::move(files)) {}
     bool signal() override { return !failed_; }
-    std::string trouble() override { return failed_ ? path_ + ": none of its pictures can be read" : ""; }
+    std::string trouble() override { return failed_ ? path_ + ": no picture in it can be shown (" + why_ + ")" : ""; }
     bool picture(uint64_t, bool next, LumaFrame& out) override {
         if (failed_) return false;
         size_t want = taken_ < 0 ? 0 : size_t(taken_ + 1) % files_.size();
         for (size_t tries = 0; tries < files_.size(); ++tries) {
             size_t i = (want + tries) % files_.size();
-            if (load_picture_luma(files_[i], out, nullptr)) {
+            if (load_picture_luma(files_[i], out, &why_)) {
                 if (next) taken_ = long(i);
                 return true;
             }
@@ -94,6 +94,7 @@ public:
 private:
     std::string path_;
     std::vector<std::string> files_;
+    std::string why_;  // the last file's that could not be shown
     long taken_ = -1;
     bool failed_ = false;
 };

@@ -376,8 +376,10 @@ TEST(CardSource, AFolderWhosePicturesAreGoneSaysSo) {
     ASSERT_EQ(digitizer_grab(7), 1);
     fs::remove(dir.file("a.png"));
     EXPECT_EQ(digitizer_grab(7), 0);
-    EXPECT_EQ(b.m.card.notices(), std::vector<std::string>{"no video signal: " + dir.path.string() +
-                                                           ": none of its pictures can be read"});
+    ASSERT_EQ(b.m.card.notices().size(), 1u);
+    EXPECT_EQ(b.m.card.notices()[0].rfind("no video signal: " + dir.path.string() + ": no picture in it can be shown", 0),
+              0u)
+        << b.m.card.notices()[0];
 }
 
 TEST(CardSource, StillPictureThroughFfmpeg) {

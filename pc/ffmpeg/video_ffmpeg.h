@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "pc/ffmpeg/outside_media.h"
 #include "pc/video_source.h"
 
 struct AVFormatContext;
@@ -27,7 +28,7 @@ public:
     FfmpegReader& operator=(const FfmpegReader&) = delete;
 
     using Options = std::vector<std::pair<std::string, std::string>>;
-    // A file (format null: FFmpeg finds out what it holds), or a live input
+    // A file (format null: opened as media from outside), or a live input
     // through the named input format ("video4linux2") with that format's
     // options. A live input is read without blocking: next() answers
     // kNotYet while no picture has come, and kDamaged for a picture that
@@ -47,16 +48,20 @@ public:
     bool seek(int64_t us);
     // The time one picture lasts.
     int64_t frame_us() const;
-    // The input format FFmpeg chose, as it names it.
-    std::string format_name() const;
+    // A file that holds one still picture rather than a moving sequence.
+    bool still() const { return file_.still(); }
     // Makes a blocking read give up (from another thread).
     void interrupt() { stop_ = true; }
     // Gives up also when this says so (asked from FFmpeg's waits); before open().
     void give_up_when(std::function<bool()> ask) { give_up_ = std::move(ask); }
 
 private:
+    bool open_failed(const std::string& url, const std::string& what, int code, std::string* why);
+    bool open_file(const std::string& path, std::string* why);
+    bool open_decoder(const std::string& url, std::string* why);
     int receive(LumaFrame& out, int64_t* pts_us);
 
+    media::OutsideMedia file_;
     AVFormatContext* fmt_ = nullptr;
     AVCodecContext* dec_ = nullptr;
     AVFrame* frame_ = nullptr;

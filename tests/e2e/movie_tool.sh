@@ -62,6 +62,14 @@ movie "$drive" PLAY 8192 1 2 0 3 4
 "$movie_tool" export "$drive/PLAY.SXM" "$tmp/exported/" 2>"$tmp/err" || fail "export to PNG: $(cat "$tmp/err")"
 [ "$(ls "$tmp/exported" | tr '\n' ' ')" = "001.png 002.png 003.png 004.png 005.png " ] ||
   fail "not one PNG per exposure: $(ls "$tmp/exported" | tr '\n' ' ')"
+# Into a folder that is not there yet: it is made, with the one above it,
+# and holds every picture and nothing else.
+"$movie_tool" export "$drive/PLAY.SXM" "$tmp/new/frames/" 2>"$tmp/err" || fail "export into new/frames/: $(cat "$tmp/err")"
+[ "$(ls -A "$tmp/new")" = frames ] || fail "export into new/frames/ left $(ls -A "$tmp/new" | tr '\n' ' ')"
+for f in 001 002 003 004 005; do
+  cmp -s "$tmp/exported/$f.png" "$tmp/new/frames/$f.png" || fail "export into new/frames/: $f.png is not the exposure"
+done
+[ "$(ls -A "$tmp/new/frames" | wc -l)" -eq 5 ] || fail "export into new/frames/: $(ls -A "$tmp/new/frames" | tr '\n' ' ')"
 # The load plays the movie once; then looped play, the frames brought in
 # front by a key, and a shot at every display refresh.
 {
@@ -164,7 +172,7 @@ while IFS='@' read -r name damage want; do
   (cd "$d/$name.SXM" && eval "$damage")
   "$movie_tool" check "$d/$name.SXM" >"$tmp/said" 2>&1
   rc=$?
-  case "$want" in unused:*) ok=0 ;; *) ok=1 ;; esac
+  case "$want" in unused:* | "result: the program loads"*) ok=0 ;; *) ok=1 ;; esac
   [ "$rc" -eq "$ok" ] || fail "$name: check exited $rc, not $ok"
   grep -qxF -- "$want" "$tmp/said" || fail "$name: '$want' not in: $(cat "$tmp/said")"
 done <<'CASES'
@@ -177,14 +185,15 @@ HEAD@printf 'stopix_cam  AMIGA_PC' | dd of=HEAD.XSH conv=notrunc 2>/dev/null@dam
 SHORT@head -c 130 SHORT.XSH >x && mv x SHORT.XSH@damaged: SHORT.XSH: Not an STPX file. (2 entries could be read)
 NOXSH@rm NOXSH.XSH@missing: NOXSH.XSH: File not found.
 EXTRA@cp EXTRA1.PIC EXTRA9.PIC@unused: EXTRA9.PIC: no entry shows frame 9
-EMPTY@sheet EMPTY.XSH 32767@result: the sheet has no entries: the program loads nothing
+EMPTY@sheet EMPTY.XSH 32767@result: the program loads the movie whole: its background, no exposures
+BARE@sheet BARE.XSH 32767 && rm BARE.BKG@missing: BARE.BKG: Picture not found.
 CASES
 
 # --- failed exports leave nothing behind ---------------------------------------------
 mkdir -p "$tmp/outdir"
 movie "$tmp/bad" BAD 32767 1 2 3 4
 rm "$tmp/bad/BAD.SXM/BAD2.PIC"
-for out in a.gif a.mp4 frames/ a.png; do
+for out in a.gif a.mp4 frames/ a.png new/frames/ new/a.png; do
   "$movie_tool" export "$tmp/bad/BAD.SXM" "$tmp/outdir/$out" >/dev/null 2>"$tmp/err"
   rc=$?
   [ "$rc" -eq 1 ] || fail "export of a damaged movie to $out exited $rc, not 1"
@@ -194,7 +203,7 @@ done
 
 # A write that fails on the way (here: a file size limit) says why and
 # leaves no part of the output, nor of the temporary files.
-for out in a.gif a.mp4 frames/ A.SXM; do
+for out in a.gif a.mp4 frames/ new/frames/ A.SXM; do
   set -- export "$drive/PLAY.SXM" "$tmp/outdir/$out" --scale 8
   [ "$out" = A.SXM ] && set -- import "$tmp/pictures" "$tmp/outdir/$out"
   what=$1
