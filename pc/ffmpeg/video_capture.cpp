@@ -122,10 +122,9 @@ private:
     enum class State { Closed, Starting, Streaming, Failed };
 
     // With the lock held: opens the camera when it is closed, or when it
-    // failed and the pause after that is over. False while there is no
-    // signal, why_ then says why.
-    // A failure is seen by at least one look before the camera is opened
-    // again, so that its reason is always said.
+    // failed and the pause after that is over; a failure is seen by at least
+    // one look before that, so that its reason is always said. False while
+    // there is no signal, why_ then says why.
     bool look() {
         // A reader stuck in a read that never returns cannot say so itself.
         if (state_ == State::Starting && Clock::now() > started_at_ + first_) {
