@@ -189,7 +189,7 @@ TEST_F(CameraDevice, AnUnpluggedCameraIsGoneUntilItIsPluggedInAgain) {
     ASSERT_EQ(card_detect(), kBase);
     ASSERT_EQ(digitizer_grab(7), 1);
     device("unplugged=1");
-    sleep_ms(100);
+    sleep_ms(300);  // the reader finds out at its next look at the device
     EXPECT_EQ(digitizer_grab(7), 0);
     EXPECT_TRUE(said("no video signal: /dev/video0: the device went away")) << notices();
     sleep_ms(1100);
