@@ -107,6 +107,16 @@ CameraDevice query_camera(const std::string& path) {
     d.driver = reinterpret_cast<const char*>(cap.driver);
     uint32_t caps = (cap.capabilities & V4L2_CAP_DEVICE_CAPS) ? cap.device_caps : cap.capabilities;
     d.capture = (caps & V4L2_CAP_VIDEO_CAPTURE) != 0;
+    // A camera another program streams from opens, but refuses buffers to
+    // anyone else: asked for none, it tells at once that it is busy.
+    v4l2_requestbuffers none{};
+    none.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
+    none.memory = V4L2_MEMORY_MMAP;
+    if (d.capture && xioctl(fd, VIDIOC_REQBUFS, &none) != 0 && errno == EBUSY) {
+        d.trouble = capture_open_trouble(EBUSY);
+        ::close(fd);
+        return d;
+    }
     if (d.capture) {
         v4l2_fmtdesc fd_desc{};
         fd_desc.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;

@@ -587,7 +587,7 @@ int do_ioctl(Handle& h, unsigned long request, void* arg) {
             auto* r = static_cast<v4l2_requestbuffers*>(arg);
             if (r->type != V4L2_BUF_TYPE_VIDEO_CAPTURE || r->memory != V4L2_MEMORY_MMAP) return fail(EINVAL);
             if (h.streaming) return fail(EBUSY);
-            if (r->count && busy_at("reqbufs")) return fail(EBUSY);
+            if (busy_at("reqbufs")) return fail(EBUSY);  // streamed from elsewhere: none for anyone else
             h.buffers.clear();
             uint32_t count = std::min<uint32_t>(r->count, 4);
             uint32_t bytes = image_bytes(S().cur_fourcc, S().cur_w, S().cur_h);
