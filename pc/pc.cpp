@@ -136,6 +136,8 @@ void dos_gettime(uint8_t* hour, uint8_t* min, uint8_t* sec, uint8_t* hund) {
 
 void log_event(const char* line) { machine().log.add(line); }
 
+void card_standby() { machine().card.standby(); }
+
 void host_notice(const char* text) { machine().notice(text); }
 
 int dos_host_path(const char* path, char* out, size_t size) {

@@ -139,6 +139,12 @@ void dos_gettime(uint8_t* hour, uint8_t* min, uint8_t* sec, uint8_t* hund);
 // report through it what they would have shown.
 void log_event(const char* line);
 
+// The program has closed its capture screen. A card's camera would simply
+// stay plugged in; the host's camera behind this card is shared with other
+// programs and costs the host while it streams, so it is let go until the
+// card is looked at again.
+void card_standby();
+
 // A line for the user on the host's terminal (standard error), and in the
 // event log as "notice <text>": what the program's own screens cannot say
 // in full, such as the host file behind a DOS name.
