@@ -28,7 +28,7 @@ extern CaptureLive captureLive;
 
 constexpr int32_t kSkinsUnknown = -1;
 // The short beep of a time-lapse take.
-constexpr uint16_t kLapseBeepHz = 880;
+constexpr uint16_t kLapseBeepHz = 1000;
 constexpr unsigned kLapseBeepMs = 60;
 // A live grab that failed is tried again after this long (centiseconds).
 constexpr uint32_t kLiveRetryCs = 100;
