@@ -33,6 +33,13 @@ constexpr uint8_t sync_bits(uint64_t t) {
     return bits;
 }
 
+// When the field pulse (status bit 0) and the parity (bit 2) next change
+// after t.
+constexpr uint64_t next_field_change(uint64_t t) {
+    uint64_t field = t / kFieldUs, pos = t % kFieldUs;
+    return pos < kFieldPulseUs ? field * kFieldUs + kFieldPulseUs : (field + 1) * kFieldUs;
+}
+
 // The first line start at or after t.
 constexpr uint64_t next_line_start(uint64_t t) {
     uint64_t field = t / kFieldUs, pos = t % kFieldUs;

@@ -183,12 +183,13 @@ void previous_frame(CaptureLoop& c) {
     }
 }
 
-void take_frame(CaptureLoop& c) {
+// 0 when no frame could be had for the take (the alert has been shown).
+bool take_frame(CaptureLoop& c) {
     uint16_t pos = capture_position;
     if (pos == exposureSheet.count || exposureSheet.entries[pos] == 0) {
         if (!new_frame_at(pos)) {
             then_grab(c);
-            return;
+            return false;
         }
     }
     FrameRecord& r = frameTable[exposureSheet.entries[pos]];
@@ -201,6 +202,7 @@ void take_frame(CaptureLoop& c) {
     capture_position = uint16_t(pos + 1);
     show_capture_counter(capture_position);
     to_run_start(c);
+    return true;
 }
 
 void take_background(CaptureLoop& c) {
@@ -302,11 +304,13 @@ void live_pass(CaptureLoop& c) {
     }
     l.failing = false;
     if (!due) return;
-    take_frame(c);
+    // A sheet that can take no more frames ends the time-lapse.
+    bool taken = take_frame(c);
+    if (!taken) l.timeLapse = false;
     show_capture_counter(capture_position);
     c.previousAction = c.action;
     c.previousClass = c.msgClass;
-    speaker_beep(kLapseBeepHz, kLapseBeepMs);
+    if (taken) speaker_beep(kLapseBeepHz, kLapseBeepMs);
 }
 
 void show_last_take() {
