@@ -57,6 +57,7 @@ public:
         watch_.set(linear, rows, bytes, pitch, h);
     }
     void unwatch_display() { watch_.clear(); }
+    bool display_watched() const { return watch_.handler() != nullptr; }
     // Off only where a test shows what happens without the guard.
     void set_display_guard(bool on) { guard_on_ = on; }
     static constexpr uint32_t kRamSize = 0x100000;

@@ -40,6 +40,7 @@ void watch_display(FarPtr box, uint16_t rows, uint16_t bytes, uint16_t pitch, Di
     machine().watch_display(box.linear() & 0xFFFFF, rows, bytes, pitch, handler);
 }
 void unwatch_display() { machine().unwatch_display(); }
+bool display_watched() { return machine().display_watched(); }
 
 uint8_t peekb(FarPtr p) { return machine().read(p.linear()); }
 void pokeb(FarPtr p, uint8_t v) { machine().write(p.linear(), v); }
@@ -139,6 +140,8 @@ LiveView live_view() {
 }
 
 void log_event(const char* line) { machine().log.add(line); }
+
+void card_standby() { machine().card.standby(); }
 
 void host_notice(const char* text) { machine().notice(text); }
 

@@ -48,6 +48,8 @@ void fmemcpy(FarPtr to, const uint8_t* from, uint16_t n);
 // the handler's take-away and put-back (display_watch.h).
 void watch_display(FarPtr box, uint16_t rows, uint16_t bytes, uint16_t pitch, DisplayWatchHandler handler);
 void unwatch_display();
+// Whether this machine has a box watched: the pointer is drawn on it.
+bool display_watched();
 
 // --- A driver loaded into memory -------------------------------------------
 // Conventional memory that a far-called routine can reach (its image, the
@@ -144,6 +146,12 @@ LiveView live_view();
 // One line in the machine's event log. Screens that are not drawn yet
 // report through it what they would have shown.
 void log_event(const char* line);
+
+// The program has closed its capture screen. A card's camera would simply
+// stay plugged in; the host's camera behind this card is shared with other
+// programs and costs the host while it streams, so it is let go until the
+// card is looked at again.
+void card_standby();
 
 // A line for the user on the host's terminal (standard error), and in the
 // event log as "notice <text>": what the program's own screens cannot say

@@ -107,6 +107,10 @@ void watch_box() {
 }
 
 void restore_background() {
+    // The pointer is on this machine's screen exactly while its box is
+    // watched; one drawn on a machine that has since been replaced left
+    // nothing here to take away.
+    if (!pc::display_watched()) return;
     pc::unwatch_display();
     check_box();
     pc::FarPtr at = box_address();

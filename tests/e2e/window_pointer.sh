@@ -11,6 +11,22 @@ source "$(dirname "$0")/lib.bash"
 source "$(dirname "$0")/paint_lib.bash"
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "FAIL: Xvfb and xdotool are needed"; exit 1; }
 
+# settle: until the program has done what it was given and waits for more
+# (it uses next to no processor time for half a second: waiting, it takes
+# about a tick of 10 ms in 200), however loaded the host is.
+cpu() { awk '{ print $14 + $15 }' "/proc/$app/stat" 2>/dev/null || echo 0; }
+settle() {
+  local last now quiet=0
+  last=$(cpu)
+  for _ in $(seq 40); do
+    sleep 0.25
+    now=$(cpu)
+    if [ $((now - last)) -le 1 ]; then quiet=$((quiet + 1)); else quiet=0; fi
+    last=$now
+    [ "$quiet" -ge 2 ] && return
+  done
+}
+
 # A display of our own.
 exec 5>"$tmp/display"
 Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
@@ -30,7 +46,7 @@ app=$!
 win=$(timeout 10 xdotool search --sync --name '^stopmo$' | head -n 1)
 [ -n "$win" ] || { fail "no window"; stop_all; exit 1; }
 for _ in $(seq 100); do grep -q '^mode 0d' "$tmp/log" 2>/dev/null && break; sleep 0.1; done
-sleep 0.5
+settle
 
 # The picture's place in the window, as the program fits it: the largest
 # whole multiple of 320 x 200 and its 6-pixel margin, centred.
@@ -38,25 +54,25 @@ eval "$(xdotool getwindowgeometry --shell "$win")"
 k=$(( WIDTH / 332 < HEIGHT / 212 ? WIDTH / 332 : HEIGHT / 212 ))
 ox=$(( (WIDTH - 320 * k) / 2 )) oy=$(( (HEIGHT - 200 * k) / 2 ))
 # to X Y: the host pointer over screen pixel (X, Y), wherever it was.
-to() { xdotool mousemove --window "$win" $((ox + k * $1 + k / 2)) $((oy + k * $2 + k / 2)); sleep 0.15; }
+to() { xdotool mousemove --window "$win" $((ox + k * $1 + k / 2)) $((oy + k * $2 + k / 2)); settle; }
 # tap X Y: there, and a click that is over at once.
-tap() { to "$1" "$2"; xdotool click 1; sleep 0.3; }
+tap() { to "$1" "$2"; xdotool click 1; settle; }
 # drag X1 Y1 X2 Y2: the left button held from one place to the other.
-drag() { to "$1" "$2"; xdotool mousedown 1; sleep 0.15; to $(( ($1 + $3) / 2 )) $(( ($2 + $4) / 2 )); to "$3" "$4"; xdotool mouseup 1; sleep 0.3; }
+drag() { to "$1" "$2"; xdotool mousedown 1; settle; to $(( ($1 + $3) / 2 )) $(( ($2 + $4) / 2 )); to "$3" "$4"; xdotool mouseup 1; settle; }
 
 # The capture screen: grab, take as the background, to frames, take, leave.
-tap 274 35; sleep 1
-tap 236 178; sleep 0.5
-tap 265 178; sleep 0.5
-tap 119 178; sleep 0.5
-tap 265 178; sleep 0.5
-tap 294 178; sleep 0.5
+tap 274 35
+tap 236 178
+tap 265 178
+tap 119 178
+tap 265 178
+tap 294 178
 # Play once, and the player's exit.
-tap 174 174; sleep 1
-tap 299 178; sleep 0.5
+tap 174 174
+tap 299 178
 # The editor on the background: colour 6 and a freehand dot at (100, 60);
 # a colour-3 block cut out and stamped with a tap at (60, 120); the exit.
-tap 198 29; sleep 1
+tap 198 29
 tap 268 188
 tap 22 168
 tap 100 60
@@ -67,13 +83,13 @@ tap 82 168
 drag 155 25 175 45
 to 80 110
 tap 60 120
-tap 308 188; sleep 1
+tap 308 188
 # Saved as WIN; the program ended through its exit door.
-tap 200 85; sleep 1
-xdotool key Delete; sleep 0.2
-xdotool type --delay 100 WIN; sleep 0.3
-tap 156 130; sleep 2
-tap 280 90; sleep 0.5
+tap 200 85
+xdotool key Delete; settle
+xdotool type --delay 100 WIN; settle
+tap 156 130
+tap 280 90
 tap 191 124
 for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$app" 2>/dev/null && fail "the program did not end"

@@ -36,7 +36,10 @@ void catch_interrupts() {
         struct sigaction action = {};
         action.sa_handler = on_signal;
         sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESETHAND;
+        // The handler stays: a second signal while the temporaries are
+        // being made or removed must not end the tool with them still there.
+        // Reads and writes carry on as if no signal had come.
+        action.sa_flags = SA_RESTART;
         ::sigaction(signal, &action, nullptr);
     }
 }
@@ -44,6 +47,8 @@ void catch_interrupts() {
 void stop_if_interrupted() {
     if (caught) throw Interrupted{caught};
 }
+
+int interrupting_signal() { return caught; }
 
 void end_by(int signal) {
     std::fflush(nullptr);

@@ -17,8 +17,7 @@ namespace movietool {
 
 namespace {
 
-// Larger pictures are surely not meant for a 320 x 200 screen.
-constexpr int kMaxSide = 10000;
+constexpr int kMaxSide = convert::kMaxPictureSide;
 
 // Quarter turns clockwise that a display matrix asks for, 0 to 3.
 int turns_of(const uint8_t* matrix) {
@@ -66,22 +65,30 @@ std::string av_error_text(int code) {
 
 FrameSource::~FrameSource() {
     avcodec_free_context(&dec_);
-    avformat_close_input(&in_);
     av_frame_free(&frame_);
     av_packet_free(&packet_);
     sws_freeContext(sws_);
 }
 
 bool FrameSource::open(const std::string& path, std::string* error) {
-    av_log_set_level(AV_LOG_ERROR);
-    int rc = avformat_open_input(&in_, path.c_str(), nullptr, nullptr);
+    // A PNG is read as stopmo-convert reads it: both take the same ones,
+    // and refuse the same ones for the same fault.
+    if (convert::is_png(path)) {
+        still_ = true;
+        if (!convert::read_png(path, &png_, error)) return false;
+        // Its colours are chosen with the movie's, as any other picture's.
+        png_.index.clear();
+        png_.palette.clear();
+        return true;
+    }
+    int rc = media_.open(path, error);
     if (rc < 0) {
-        *error = rc == AVERROR(ENOENT) ? "Picture not found." : "not a picture or video FFmpeg reads (" + av_error_text(rc) + ")";
+        if (rc == AVERROR(ENOENT)) *error = "Picture not found.";
         return false;
     }
-    rc = avformat_find_stream_info(in_, nullptr);
+    in_ = media_.context();
     const AVCodec* codec = nullptr;
-    if (rc >= 0) rc = stream_ = av_find_best_stream(in_, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+    rc = stream_ = av_find_best_stream(in_, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
     if (rc < 0 || !codec) {
         *error = "holds no pictures";
         return false;
@@ -95,8 +102,7 @@ bool FrameSource::open(const std::string& path, std::string* error) {
         *error = "cannot decode its pictures";
         return false;
     }
-    std::string format = in_->iformat->name;
-    still_ = format == "image2" || (format.size() > 5 && format.compare(format.size() - 5, 5, "_pipe") == 0);
+    still_ = media_.still();
     AVRational r = st->avg_frame_rate.num > 0 ? st->avg_frame_rate : st->r_frame_rate;
     if (!still_ && r.num > 0 && r.den > 0) rate_ = av_q2d(r);
     count_ = long(st->nb_frames);
@@ -105,9 +111,20 @@ bool FrameSource::open(const std::string& path, std::string* error) {
 }
 
 int FrameSource::next(convert::RgbImage* out, std::string* error) {
+    if (still_ && !in_) {
+        if (ended_) return 0;
+        ended_ = true;
+        *out = png_;
+        ++delivered_;
+        return 1;
+    }
     while (!ended_) {
         int rc = avcodec_receive_frame(dec_, frame_);
-        if (rc == 0) return convert_frame(out, error) ? 1 : -1;
+        if (rc == 0) {
+            if (!convert_frame(out, error)) return -1;
+            ++delivered_;
+            return 1;
+        }
         if (rc == AVERROR_EOF) break;
         if (rc != AVERROR(EAGAIN)) {
             *error = "damaged picture (" + av_error_text(rc) + ")";
@@ -133,6 +150,12 @@ int FrameSource::next(convert::RgbImage* out, std::string* error) {
         av_packet_unref(packet_);
     }
     ended_ = true;
+    // A file that held not one picture that decodes is damaged, not empty
+    // (a GIF or a video cut short).
+    if (delivered_ == 0) {
+        *error = "damaged: no picture in it could be decoded";
+        return -1;
+    }
     return 0;
 }
 
@@ -149,7 +172,7 @@ Upright FrameSource::upright() const {
 bool FrameSource::convert_frame(convert::RgbImage* out, std::string* error) {
     int w = frame_->width, h = frame_->height;
     if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {
-        *error = "picture too large";
+        *error = "picture " + convert::too_large(w, h);
         return false;
     }
     // Pixels that are not square (some camcorders' and DVDs' videos) are

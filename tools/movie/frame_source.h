@@ -1,9 +1,12 @@
-// Pictures in through FFmpeg's libraries: the frames of a video file one
-// after another, or the one picture of an image file, as 8-bit RGB.
+// Pictures in from outside: the frames of a video file one after another,
+// or the one picture of an image file, as 8-bit RGB. Files are opened as
+// media from outside (exactly the file named, no lists or patterns);
+// PNGs are read by the PNG reader stopmo-convert uses.
 #pragma once
 #include <string>
 #include <vector>
 
+#include "pc/ffmpeg/outside_media.h"
 #include "tools/convert/png_file.h"
 
 struct AVCodecContext;
@@ -29,7 +32,8 @@ public:
     FrameSource& operator=(const FrameSource&) = delete;
 
     bool open(const std::string& path, std::string* error);
-    // The next picture: 1, 0 at the end, -1 on damage (with a message).
+    // The next picture: 1, 0 at the end, -1 on damage (with a message),
+    // also when the file ends before any picture came.
     int next(convert::RgbImage* out, std::string* error);
     // Pictures a second as the file says, 0 when it does not.
     double rate() const { return rate_; }
@@ -42,7 +46,9 @@ private:
     bool convert_frame(convert::RgbImage* out, std::string* error);
     Upright upright() const;
 
-    AVFormatContext* in_ = nullptr;
+    pc::media::OutsideMedia media_;
+    AVFormatContext* in_ = nullptr;  // media_'s
+    convert::RgbImage png_;          // a PNG's picture, read whole on opening
     AVCodecContext* dec_ = nullptr;
     AVFrame* frame_ = nullptr;
     AVPacket* packet_ = nullptr;
@@ -54,6 +60,7 @@ private:
     // Quarter turns clockwise that show the stream's pictures upright (phones
     // keep an upright video as turned pictures and say so beside them).
     int stream_turns_ = 0;
+    long delivered_ = 0;
     bool still_ = false, draining_ = false, ended_ = false;
 };
 

@@ -121,12 +121,16 @@ bool gather(const Options& o, Sources* out, std::string* error) {
         std::sort(files.begin(), files.end());
         expect(long(files.size()));
         for (const fs::path& f : files) {
-            if (out->frames.size() == size_t(o.max)) break;
             FrameSource source;
             std::string why;
             if (!source.open(f.string(), &why) || source.next(&image, &why) != 1) {
-                warn("passed over " + f.string() + ": " + why);
+                if (out->frames.size() < size_t(o.max)) warn("passed over " + f.string() + ": " + why);
                 continue;
+            }
+            // One picture more than the movie takes: it is said, as for a video.
+            if (out->frames.size() == size_t(o.max)) {
+                warn("only the first " + std::to_string(o.max) + " pictures are taken");
+                break;
             }
             take(image);
         }
