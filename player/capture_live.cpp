@@ -33,7 +33,7 @@ constexpr PaletteEntry kSkinColours[8] = {
     {63, 46, 30, 0},  // the pose after: light blue
     {40, 6, 0, 0},    // live ink over it: dark blue
     {60, 40, 52, 0},  // both poses: lavender
-    {36, 0, 26, 0},   // live ink over both: dark purple
+    {32, 0, 16, 0},   // live ink over both: deep violet
 };
 
 const BitMap* page0() { return &framePages[0]; }
