@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -181,13 +182,19 @@ TEST_F(LiveCaptureTest, SkinsAreThePosesBesideTheCapturePlace) {
         {"previous frame moves them back", {1, 2, 3}, 2, kPrevious, 1, 2},
         {"next at the end reaches the append place", {1, 2, 3}, 2, kNext, 3, 2},
     };
+    std::array<std::array<uint8_t, 3>, 8> shown{};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TearDown();
         SetUp();
         movie(c.sheet, c.at);
         draw_frames();
+        Watcher watcher(user, [&] {
+            for (int k = 0; k < 8; ++k) shown[size_t(k)] = m.vga.dac(uint8_t(16 + k));
+        });
+        m.set_frontend(&watcher);
         run("wait 50\n" + c.script + "wait 50\n", 0);
+        m.set_frontend(&user);
         Planes p = page0_planes();
         EXPECT_EQ(p.band[1], c.before);
         EXPECT_EQ(p.band[2], c.after);
@@ -196,6 +203,15 @@ TEST_F(LiveCaptureTest, SkinsAreThePosesBesideTheCapturePlace) {
         EXPECT_TRUE(plane_is_band(base, 1, c.before));
         EXPECT_TRUE(plane_is_band(base, 2, c.after));
     }
+    // Colours 8-15 as the screen showed them (DAC registers 16-23): every
+    // mixture of the live picture and the two skins has a colour of its own,
+    // the live ink the darkest.
+    std::set<std::array<uint8_t, 3>> colours(shown.begin(), shown.end());
+    auto brightness = [&](int k) { return shown[size_t(k)][0] + shown[size_t(k)][1] + shown[size_t(k)][2]; };
+    EXPECT_EQ(colours.size(), 8u);
+    for (int k = 0; k < 8; k += 2) EXPECT_LT(brightness(k + 1), brightness(k)) << "ink over mixture " << k / 2;
+    EXPECT_LT(brightness(7), brightness(2));
+    EXPECT_LT(brightness(7), brightness(4));
 }
 
 TEST_F(LiveCaptureTest, BackgroundModeShowsTheLivePictureAlone) {
