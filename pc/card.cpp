@@ -112,10 +112,11 @@ void Card::bus_cycle() {
 }
 
 // A program that has read nothing but the status for longer than any count
-// of line pulses takes (a grab counts 26) waits for the field pulse or for
-// the acquisition's end, which come milliseconds apart: on the real clock
-// the monitor's picture goes up meanwhile, as it would beside a busy CPU,
-// and the host sleeps until shortly before the next of those changes
+// of line pulses takes (a grab counts 26), or that reads it while an
+// acquisition runs with the trigger disarmed, waits for the field pulse or
+// for the acquisition's end, which come milliseconds apart: on the real
+// clock the monitor's picture goes up meanwhile, as it would beside a busy
+// CPU, and the host sleeps until shortly before the next of those changes
 // instead of spinning through the reads.
 void Card::pace_status_wait(uint64_t now, uint8_t status) {
     constexpr unsigned kMostEdgesCounted = 32;
@@ -126,7 +127,8 @@ void Card::pace_status_wait(uint64_t now, uint8_t status) {
         ++status_run_edges_;
     }
     last_status_ = status;
-    if (m_.clock.is_virtual() || lost_ || status_run_edges_ <= kMostEdgesCounted) return;
+    bool disarmed = acquiring_ && timing_[4] != kArmed;
+    if (m_.clock.is_virtual() || lost_ || (status_run_edges_ <= kMostEdgesCounted && !disarmed)) return;
     uint64_t change = card_signal::next_field_change(now);
     if (acquiring_ && done_us_ > now) change = std::min(change, done_us_);
     m_.check_retrace();
