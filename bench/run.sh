@@ -75,6 +75,36 @@ else
   row "exposures a second in the window" "-" "70" "-" "no display: run under xvfb-run"
 fi
 
+# --- live view on the capture screen, in the window: a folder camera gives
+# another picture for every grab, so each grab is a new picture shown
+if [ -n "${DISPLAY:-}" ]; then
+  mkdir -p "$work/live/cam" "$work/live/C"
+  for i in 0 1 2 3; do
+    pbmmake -white 320 200 | pnmpaste <(pbmmake -black 80 200) $((80 * i)) 0 | pnmtopng >"$work/live/cam/P$i.png"
+  done
+  cp "$build/generated/stpxt.pic" "$work/live/C/STPXT.PIC"
+  cp "$build/generated/k_card.drv" "$work/live/C/K_CARD.DRV"
+  printf '%s\n' "wait 10" "click 274 34" "wait 10" "move 119 178" "click 119 21" "wait 6" "move 150 60" \
+    "frames 700" "move 294 178" "click 294 21" "wait 6" "move 50 50" "wait 4" "click 280 90" "wait 4" \
+    "click 191 124" "wait 10" >"$work/live.txt"
+  for prog in stopmo stopmodr; do
+    goal=20; [ "$prog" = stopmodr ] && goal=12
+    rm -f "$work/live-frames.txt"
+    "$build/$prog" --live --camera "$work/live/cam" --drive "C=$work/live/C" --script "$work/live.txt" \
+      --frame-log "$work/live-frames.txt" >/dev/null 2>&1 || true
+    # The longest run of pictures shown less than 300 ms apart: the live view.
+    read -r lrate lcpu < <(awk '{ t[NR] = $1; c[NR] = $2 }
+      END { best = 0; start = 1
+        for (i = 2; i <= NR + 1; i++) if (i > NR || t[i] - t[i-1] >= 300000) { if (i - start > best) { best = i - start; bs = start }; start = i }
+        be = bs + best - 1; span = t[be] - t[bs]; if (span <= 0) span = 1
+        printf "%.1f %.1f\n", (be - bs) / span * 1e6, (c[be] - c[bs]) / span * 100 }' "$work/live-frames.txt")
+    row "live pictures a second, $prog / goal" "$lrate" "$goal" "$(ratio "$lrate" "$goal")" "goal >= 1.00"
+    row "CPU while live, $prog (% of a core)" "$lcpu" "100" "$(ratio "$lcpu" 100)" "goal <= 0.25"
+  done
+else
+  row "live pictures a second" "-" "20" "-" "no display: run under xvfb-run"
+fi
+
 # --- start-up to the main screen (the title's wait costs no time headless)
 : >"$work/empty.txt"
 best() { sort -n | head -n 1; }

@@ -44,3 +44,19 @@ void gfx_fill_bitmap(const BitMap* bitmap, int16_t width, int16_t height, uint8_
     gfx_set_gc_mode(kModeRest);
     gfx_set_map_mask(kMapMaskAll);
 }
+
+void gfx_mark_ink(pc::FarPtr from, pc::FarPtr to, uint16_t count, uint8_t plane) {
+    // Read mode 1 compares each pixel's planes 0-2 with colour 0 and gives
+    // one bit a pixel: the colour-0 pixels of eight at one read.
+    uint8_t savedCompare = gfx_read_gc(kGcColourCompare);
+    uint8_t savedDontCare = gfx_read_gc(kGcColourDontCare);
+    gfx_write_gc(kGcColourCompare, 0);
+    gfx_write_gc(kGcColourDontCare, kFramePlaneMask);
+    gfx_set_gc_mode(kModeCompareRead);
+    gfx_set_map_mask(uint8_t(1 << plane));
+    for (uint16_t i = 0; i < count; ++i) pc::pokeb(to + i, uint8_t(~pc::peekb(from + i)));
+    gfx_set_gc_mode(kModeRest);
+    gfx_set_map_mask(kMapMaskAll);
+    gfx_write_gc(kGcColourCompare, savedCompare);
+    gfx_write_gc(kGcColourDontCare, savedDontCare);
+}

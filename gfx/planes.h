@@ -16,3 +16,7 @@ void gfx_set_planes(pc::FarPtr address, uint32_t count, uint8_t flags, uint8_t p
 // Fills width x height of a surface (rows padded to whole words, as the
 // surface was allocated) with one colour, in the planes below its depth.
 void gfx_fill_bitmap(const BitMap* bitmap, int16_t width, int16_t height, uint8_t colour);
+
+// Plane `plane` of count bytes at `to` gets a 1 where the pixel at `from`
+// has ink (any colour but 0 in planes 0-2) and a 0 where it has none.
+void gfx_mark_ink(pc::FarPtr from, pc::FarPtr to, uint16_t count, uint8_t plane);

@@ -28,6 +28,8 @@ constexpr uint8_t kReadMapRest = 0;
 constexpr uint8_t kModeRest = 0;         // write mode 0, read mode 0
 constexpr uint8_t kModeLatched = 1;      // write mode 1: each write stores the latches
 constexpr uint8_t kModeCompareFill = 0x0A;  // read mode 1 with write mode 2 (flood fill)
+constexpr uint8_t kModeCompareRead = 0x08;  // read mode 1 with write mode 0
+constexpr uint8_t kFramePlaneMask = 0x07;   // a frame's colour planes 0-2
 
 constexpr uint8_t kRetraceBit = 0x08;    // input status 1: vertical retrace active
 

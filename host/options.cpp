@@ -175,6 +175,9 @@ const std::map<std::string, Option>& options() {
         {"--fullscreen", {false, flag([](Settings* s) { s->fullscreen = true; })}},
         {"--aspect", {false, flag([](Settings* s) { s->aspect = true; })}},
         {"--visible-beep", {false, flag([](Settings* s) { s->visible_beep = true; })}},
+        {"--live", {false, flag([](Settings* s) { s->config.live = true; })}},
+        {"--interval",
+         {true, number_into(1, 3600, [](Settings* s, unsigned long n) { s->config.live_interval_s = uint16_t(n); })}},
     };
     return table;
 }
@@ -208,6 +211,11 @@ Runs the stop-motion animation maker on a PC of its own.
   --aspect           show the pictures in a monitor's 4:3 shape
   --visible-beep     in a window: flash its margin for each beep, as it does
                      when there is no sound
+  --live             the capture screen shows the camera live, with onion
+                     skins of the poses beside the capture place; keys O
+                     (skins), L (live or last take) and T (time-lapse)
+  --interval S       with --live: time-lapse takes a frame every S seconds,
+                     1 to 3600 (default 10)
   --help             show this help
   --version          show the program's version
 

@@ -111,23 +111,54 @@ void Card::bus_cycle() {
     last_cycle_us_ = now;
 }
 
+// A program that has read nothing but the status for longer than any count
+// of line pulses takes (a grab counts 26), or that reads it while an
+// acquisition runs with the trigger disarmed, waits for the field pulse or
+// for the acquisition's end, which come milliseconds apart: on the real
+// clock the monitor's picture goes up meanwhile, as it would beside a busy
+// CPU, and the host sleeps until shortly before the next of those changes
+// instead of spinning through the reads.
+void Card::pace_status_wait(uint64_t now, uint8_t status) {
+    constexpr unsigned kMostEdgesCounted = 32;
+    if (!status_run_) {
+        status_run_ = true;
+        status_run_edges_ = 0;
+    } else if ((status & 0x02) && !(last_status_ & 0x02)) {
+        ++status_run_edges_;
+    }
+    last_status_ = status;
+    bool disarmed = acquiring_ && timing_[4] != kArmed;
+    if (m_.clock.is_virtual() || lost_ || (status_run_edges_ <= kMostEdgesCounted && !disarmed)) return;
+    uint64_t change = card_signal::next_field_change(now);
+    if (acquiring_ && done_us_ > now) change = std::min(change, done_us_);
+    m_.check_retrace();
+    m_.clock.doze(m_.clock.now_us(), change);
+}
+
 uint8_t Card::in(uint16_t port) {
     finish_acquisition();
     switch (uint16_t(port - base_)) {
         case 0: {
             bus_cycle();
-            uint8_t status = has_signal() ? card_signal::sync_bits(m_.clock.now_us()) : 0;
+            uint64_t now = m_.clock.now_us();
+            bool signal = has_signal();
+            uint8_t status = signal ? card_signal::sync_bits(now) : 0;
             if (acquiring()) status |= kAcquiring;
             if (variant_) status |= kVariantBit;
+            // Without a signal nothing is coming: the wait runs out its reads.
+            if (signal) pace_status_wait(now, status);
             return status;
         }
-        case 8: case 9: case 10: case 11: return read_data();
+        case 8: case 9: case 10: case 11:
+            status_run_ = false;
+            return read_data();
         default: return 0xFF;
     }
 }
 
 void Card::out(uint16_t port, uint8_t v) {
     finish_acquisition();
+    status_run_ = false;
     switch (uint16_t(port - base_)) {
         case 0: index_ = v; break;
         case 1:

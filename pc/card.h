@@ -51,6 +51,9 @@ public:
     bool owns_port(uint16_t port) const { return present_ && uint16_t(port - base_) < 16; }
     uint8_t in(uint16_t port);
     void out(uint16_t port, uint8_t v);
+    // The program touched another port (the timer, say): a wait on the
+    // status, if any, is over.
+    void other_port() { status_run_ = false; }
 
     // The card's variant (status bit 7): variant 1 takes its serial word while
     // control bit 0 is set, variant 0 while it is clear.
@@ -79,6 +82,7 @@ public:
 private:
     VideoSource& source();
     void bus_cycle();
+    void pace_status_wait(uint64_t now, uint8_t status);
     void control_write(uint8_t v);
     void trigger();
     void finish_acquisition();
@@ -107,6 +111,10 @@ private:
     uint8_t control_ = 0;
     uint16_t word_ = 0;            // the control word as last shifted in
     uint64_t last_cycle_us_ = 0;
+    // The run of status reads with no other access of the card between them.
+    bool status_run_ = false;
+    unsigned status_run_edges_ = 0;   // line pulses seen rising in it
+    uint8_t last_status_ = 0;
 
     // Acquisition: from the trigger until the end of the 272nd stored line.
     bool acquiring_ = false;

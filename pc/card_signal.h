@@ -38,6 +38,13 @@ constexpr uint8_t sync_bits(uint64_t t) {
     return bits;
 }
 
+// When the field pulse (status bit 0) and the parity (bit 2) next change
+// after t.
+constexpr uint64_t next_field_change(uint64_t t) {
+    uint64_t field = t / kFieldUs, pos = t % kFieldUs;
+    return pos < kFieldPulseUs ? field * kFieldUs + kFieldPulseUs : (field + 1) * kFieldUs;
+}
+
 // When the field that time t lies in began.
 constexpr uint64_t field_start(uint64_t t) { return t - t % kFieldUs; }
 

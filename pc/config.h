@@ -20,6 +20,10 @@ struct Config {
     bool port_windows = false;      // every port access is an interrupt window (tests)
     std::string camera = "test";    // the digitizer card's video source; "none" = no card
     uint16_t card_port = 0x300;
+    // The capture screen shows the camera live (--live), and its time-lapse
+    // takes a frame every live_interval_s seconds (--interval).
+    bool live = false;
+    uint16_t live_interval_s = 10;
 };
 
 }  // namespace pc

@@ -21,6 +21,7 @@ Machine::~Machine() = default;
 
 uint8_t Machine::in(uint16_t port) {
     if (config_.port_windows) interrupt_window();
+    if (!card.owns_port(port)) card.other_port();
     if (vga.owns_port(port)) {
         if (port == 0x3DA || port == 0x3BA) return read_status(port);
         return vga.in(port);
@@ -54,6 +55,7 @@ uint8_t Machine::read_status(uint16_t port) {
 
 void Machine::out(uint16_t port, uint8_t value) {
     if (config_.port_windows) interrupt_window();
+    if (!card.owns_port(port)) card.other_port();
     if (vga.owns_port(port)) {
         vga.out(port, value);
         return;

@@ -134,6 +134,11 @@ void dos_gettime(uint8_t* hour, uint8_t* min, uint8_t* sec, uint8_t* hund) {
     if (hour) *hour = uint8_t(cs / 360000 % 24);
 }
 
+LiveView live_view() {
+    const Config& c = machine().config();
+    return LiveView{c.live, c.live_interval_s};
+}
+
 void log_event(const char* line) { machine().log.add(line); }
 
 void card_standby() { machine().card.standby(); }

@@ -135,6 +135,14 @@ void dos_delay(unsigned ms);                                // busy wait as the 
 uint32_t bios_ticks();                                      // time of day, 18.2 ticks a second (int 1Ah)
 void dos_gettime(uint8_t* hour, uint8_t* min, uint8_t* sec, uint8_t* hund);
 
+// The launcher's choice for the capture screen: a live camera view, and the
+// time-lapse interval in seconds. Off, 10 s, unless the launcher said so.
+struct LiveView {
+    bool on;
+    uint16_t interval_s;
+};
+LiveView live_view();
+
 // One line in the machine's event log. Screens that are not drawn yet
 // report through it what they would have shown.
 void log_event(const char* line);

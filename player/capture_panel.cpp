@@ -10,6 +10,7 @@
 #include "movie/working_palette.h"
 #include "paint/editor_buffers.h"
 #include "player/capture.h"
+#include "player/capture_live.h"
 #include "shell/list_display.h"
 #include "shell/main_layout.h"
 #include "shell/panels.h"
@@ -37,6 +38,9 @@ const Image darkImage = STOPMO_IMAGE(Dark, 0, 0);
 // complemented, its digit with it.
 const Image depthBox = solid_image(14, 11, 2);
 const Image counterBox = solid_image(32, 9, 1);
+// While time-lapse runs the number field is yellow: the screen is taking
+// frames by itself.
+const Image lapseCounterBox = solid_image(32, 9, 5);
 
 constexpr uint8_t kPanelColour = 3;
 constexpr uint8_t kSliderColour = 1;
@@ -134,7 +138,9 @@ void grey_ramp(PaletteEntry* palette, uint8_t depth, bool all) {
 
 void set_capture_palette(uint16_t after_grab) {
     std::memcpy(capturePalette, kMainPalette, 8 * sizeof(PaletteEntry));
-    if (after_grab)
+    if (after_grab && capture_skins_shown())
+        skin_palette(capturePalette);
+    else if (after_grab)
         grey_ramp(capturePalette, capture_depth, true);
     else
         std::memcpy(capturePalette + 8, workingPalette + (backgroundMode ? 8 : 0), 8 * sizeof(PaletteEntry));
@@ -143,7 +149,7 @@ void set_capture_palette(uint16_t after_grab) {
 
 void show_capture_counter(uint16_t position) {
     ptr_hide();
-    draw_image(capturePanel, &counterBox, kCounterX, kCounterY);
+    draw_image(capturePanel, captureLive.timeLapse ? &lapseCounterBox : &counterBox, kCounterX, kCounterY);
     rowLabels[kNumberLabel].frontPen = kCounterPen;
     const ExposureSheet& s = exposureSheet;
     if (backgroundMode) {

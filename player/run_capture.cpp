@@ -1,17 +1,20 @@
 // The capture screen's loop. Each pass performs the current action under
 // the current class and then looks for a message; without one the action
 // runs again. Every action either makes itself idle or names the next one,
-// so a pass never repeats a take or a move by itself.
+// so a pass never repeats a take or a move by itself. With live view an
+// idle pass grabs again (capture_live.h).
 #include "digitizer/digitizer.h"
 #include "gfx/blit.h"
 #include "gfx/planes.h"
 #include "gfx/storage.h"
 #include "movie/frame_store.h"
+#include "movie/beep.h"
 #include "movie/frame_table.h"
 #include "movie/sheet.h"
 #include "movie/working_palette.h"
 #include "paint/editor_buffers.h"
 #include "player/capture.h"
+#include "player/capture_live.h"
 #include "player/player.h"
 #include "shell/alerts.h"
 #include "shell/frame_screen.h"
@@ -58,7 +61,55 @@ void set_depth(uint8_t depth) {
     captureGrabPage.depth = depth;
 }
 
+// The grab page's picture onto frame page 0 in the planes of the grab's
+// depth; the frame planes above it hold the skins or are cleared.
+void show_grab() {
+    gfx_blit(&captureGrabPage, 0, 0, page0(), 0, 0, kScreenWidth, kScreenHeight, kMintermCopy,
+             uint8_t(0xFF >> (3 - capture_depth)));
+    if (capture_skins_shown()) {
+        capture_skins_update();
+        return;
+    }
+    uint8_t unused = uint8_t(kFramePlanesMask & ~((1 << capture_depth) - 1));
+    if (unused) gfx_clear_planes(page0()->planes[0], kPlaneBytes, 0, unused);
+}
+
+// One picture from the digitizer onto the frame screen: 1 when it came.
+bool grab_picture() {
+    ptr_hide();
+    if (!digitizer_grab(capture_level)) {
+        ptr_show();
+        return false;
+    }
+    set_capture_palette(1);
+    digitizer_read_planes(captureGrabPage.planes[0], capture_depth);
+    show_grab();
+    ptr_show();
+    return true;
+}
+
+// The live picture back in place of the last take, as it was last grabbed.
+void end_last_take() {
+    CaptureLive& l = captureLive;
+    if (!l.lastTake) return;
+    l.lastTake = false;
+    capture_skins_forget();
+    ptr_hide();
+    set_capture_palette(1);
+    show_grab();
+    ptr_show();
+}
+
 void show_frame(CaptureLoop& c) {
+    if (captureLive.on) {
+        // The live picture stays; the skins follow the new position.
+        ptr_hide();
+        if (capture_skins_shown()) capture_skins_update();
+        ptr_show();
+        go_idle(c);
+        show_capture_counter(capture_position);
+        return;
+    }
     set_capture_palette(0);
     ptr_hide();
     FrameRecord& r = frameTable[entry_at(capture_position)];
@@ -132,21 +183,26 @@ void previous_frame(CaptureLoop& c) {
     }
 }
 
-void take_frame(CaptureLoop& c) {
+// 0 when no frame could be had for the take (the alert has been shown).
+bool take_frame(CaptureLoop& c) {
     uint16_t pos = capture_position;
     if (pos == exposureSheet.count || exposureSheet.entries[pos] == 0) {
         if (!new_frame_at(pos)) {
             then_grab(c);
-            return;
+            return false;
         }
     }
     FrameRecord& r = frameTable[exposureSheet.entries[pos]];
     ptr_hide();
+    // Only the grab is taken: the skins' planes are emptied first.
+    if (captureLive.on) gfx_clear_planes(page0()->planes[0], kPlaneBytes, 0, uint8_t(kFramePlanesMask & ~1));
+    capture_skins_forget();
     r.size = r.method->store(page0(), &r.data, frameSize, &r.mask, r.method->page);
     ptr_show();
     capture_position = uint16_t(pos + 1);
     show_capture_counter(capture_position);
     to_run_start(c);
+    return true;
 }
 
 void take_background(CaptureLoop& c) {
@@ -157,21 +213,17 @@ void take_background(CaptureLoop& c) {
     go_idle(c);
 }
 
+void no_signal() {
+    show_error_alert_capture(kAlertNoVideo);
+    captureLive.failing = captureLive.on;
+    if (captureLive.on) captureLive.failedAt = capture_clock_cs();
+}
+
 void grab(CaptureLoop& c) {
-    ptr_hide();
-    if (!digitizer_grab(capture_level)) {
-        ptr_show();
-        show_error_alert_capture(kAlertNoVideo);
-        go_idle(c);
-        return;
-    }
-    set_capture_palette(1);
-    digitizer_read_planes(captureGrabPage.planes[0], capture_depth);
-    gfx_blit(&captureGrabPage, 0, 0, page0(), 0, 0, kScreenWidth, kScreenHeight, kMintermCopy,
-             uint8_t(0xFF >> (3 - capture_depth)));
-    uint8_t unused = uint8_t(kFramePlanesMask & ~((1 << capture_depth) - 1));
-    if (unused) gfx_clear_planes(page0()->planes[0], kPlaneBytes, 0, unused);
-    ptr_show();
+    if (grab_picture())
+        captureLive.failing = false;
+    else
+        no_signal();
     go_idle(c);
 }
 
@@ -203,6 +255,10 @@ void level_from_knob() {
 
 void toggle_mode(CaptureLoop& c) {
     backgroundMode = backgroundMode ? 0 : 1;
+    // Background grabs fill every plane, and a time-lapse of backgrounds
+    // would only keep its last.
+    capture_skins_forget();
+    if (backgroundMode) captureLive.timeLapse = false;
     set_depth(backgroundMode ? 3 : 1);
     digitizer_settings(capture_level, capture_depth);
     capture_panel_draw();
@@ -215,6 +271,100 @@ void toggle_mode(CaptureLoop& c) {
         go_idle(c);
     } else {
         to_run_start(c);
+    }
+}
+
+// Time-lapse: the interval is over. Counted from the last due time, so the
+// takes keep to the clock; after a long hold-up (an alert) from now.
+bool lapse_due() {
+    CaptureLive& l = captureLive;
+    if (!l.timeLapse) return false;
+    uint32_t now = capture_clock_cs(), interval = uint32_t(l.intervalS) * 100;
+    uint32_t since = capture_cs_since(l.lapseFrom, now);
+    if (since < interval) return false;
+    l.lapseFrom = since >= 2 * interval ? now : (l.lapseFrom + interval) % (24u * 60 * 60 * 100);
+    return true;
+}
+
+// An idle pass of live view: a fresh grab (a camera that failed is tried
+// again each second), and the time-lapse take when its time has come.
+void live_pass(CaptureLoop& c) {
+    CaptureLive& l = captureLive;
+    bool due = lapse_due();
+    if (l.lastTake && !due) return;
+    end_last_take();
+    if (l.failing && !due && capture_cs_since(l.failedAt, capture_clock_cs()) < kLiveRetryCs) return;
+    if (!grab_picture()) {
+        // Said once; the picture on show stays, and no time-lapse frame
+        // repeats it.
+        if (!l.failing) no_signal();
+        l.failing = true;
+        l.failedAt = capture_clock_cs();
+        return;
+    }
+    l.failing = false;
+    if (!due) return;
+    // A sheet that can take no more frames ends the time-lapse.
+    bool taken = take_frame(c);
+    if (!taken) l.timeLapse = false;
+    show_capture_counter(capture_position);
+    c.previousAction = c.action;
+    c.previousClass = c.msgClass;
+    if (taken) speaker_beep(kLapseBeepHz, kLapseBeepMs);
+}
+
+void show_last_take() {
+    set_capture_palette(0);
+    ptr_hide();
+    if (backgroundMode) {
+        for (uint8_t i = 0; i < 3; ++i)
+            gfx_copy_plane(backgroundBuffer + kPlaneBytes * i, page0()->planes[0], kPlaneBytes, i);
+    } else {
+        uint16_t before, after;
+        capture_skin_frames(capture_position, &before, &after);
+        FrameRecord& r = frameTable[before];
+        if (before != 0 && r.method)
+            r.method->showAlone(page0(), &r.data, r.method->page);
+        else
+            gfx_clear_planes(page0()->planes[0], kPlaneBytes, 0, kFramePlanesMask);
+    }
+    ptr_show();
+}
+
+// The keys of live view; false for the others, which keep their meaning.
+bool live_key(uint16_t code) {
+    CaptureLive& l = captureLive;
+    if (!l.on) return false;
+    switch (code) {
+        case 'o': case 'O':
+            l.skins = !l.skins;
+            if (!l.lastTake) {
+                capture_skins_forget();
+                ptr_hide();
+                set_capture_palette(1);
+                show_grab();
+                ptr_show();
+            }
+            return true;
+        case 'l': case 'L':
+            if (l.lastTake) {
+                end_last_take();
+            } else {
+                l.lastTake = true;
+                show_last_take();
+            }
+            return true;
+        case 't': case 'T':
+            if (backgroundMode) {
+                refusal_beep();
+                return true;
+            }
+            l.timeLapse = !l.timeLapse;
+            l.lapseFrom = capture_clock_cs();
+            show_capture_counter(capture_position);
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -310,7 +460,7 @@ void perform(CaptureLoop& c) {
             }
             break;
         case kMsgKey:
-            toggle_front(capturePanel);
+            if (!live_key(c.code)) toggle_front(capturePanel);
             resume(c);
             break;
         default:
@@ -327,7 +477,11 @@ void take_message(CaptureLoop& c) {
     if (!m) return;
     c.msgClass = m->msgClass;
     c.code = m->code;
-    if (m->gadget && (m->msgClass == kMsgGadgetUp || m->msgClass == kMsgGadgetDown)) c.action = m->gadget->id;
+    if (m->gadget && (m->msgClass == kMsgGadgetUp || m->msgClass == kMsgGadgetDown)) {
+        c.action = m->gadget->id;
+        // Whatever the user does next is done on the live picture.
+        end_last_take();
+    }
     msg_reply(m);
 }
 
@@ -348,6 +502,7 @@ void open_screen(CaptureLoop& c) {
     win_mark_active(frameScreen);
 
     capture_position = sheet_position();
+    capture_live_open();
     c.msgClass = c.previousClass = kMsgGadgetUp;
     c.action = c.previousAction = kCaptureModeToggle;
     // The first pass toggles the mode back, drawing its panel and picture.
@@ -362,8 +517,11 @@ void run_capture() {
     while (!c.ended) {
         perform(c);
         if (c.ended) break;
+        if (captureLive.on && c.action == kCaptureIdle) live_pass(c);
         take_message(c);
     }
+    captureLive.timeLapse = false;
+    captureLive.lastTake = false;
     set_depth(3);
 }
 

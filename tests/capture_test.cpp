@@ -35,6 +35,7 @@
 #include "shell/main_loop.h"
 #include "shell/main_window.h"
 #include "shell/panels.h"
+#include "support/capture_fixture.h"
 #include "support/machine_fixture.h"
 #include "support/screens_fixture.h"
 #include "support/script_user.h"
@@ -46,8 +47,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr int kSplit = 157;
+using namespace testsupport;
 
 // Made once a process (tests may run in processes side by side) and
 // removed when it ends.
@@ -65,21 +65,6 @@ std::string camera_picture() {
     return picture.path;
 }
 
-// A click on the panel at (x, y) of the strip: a move to a screen row below
-// the split line first brings the pointer into the strip.
-std::string panel_click(int x, int y) {
-    return "move " + std::to_string(x) + " " + std::to_string(kSplit + y) + "\nclick " + std::to_string(x) + " " +
-           std::to_string(y) + "\n";
-}
-const std::string kNext = panel_click(206, 22);
-const std::string kPrevious = panel_click(147, 22);
-const std::string kExit = panel_click(294, 21);
-const std::string kTake = panel_click(265, 21);
-const std::string kGrab = panel_click(236, 21);
-const std::string kMode = panel_click(119, 21);
-const std::string kFourGreys = panel_click(50, 30);
-const std::string kAlertOk = panel_click(162, 30);
-
 pc::Config camera_config(uint32_t convKb = pc::Config{}.conv_kb) {
     pc::Config c = testsupport::headless_config();
     c.camera = camera_picture();
@@ -87,62 +72,9 @@ pc::Config camera_config(uint32_t convKb = pc::Config{}.conv_kb) {
     return c;
 }
 
-class CaptureTest : public testsupport::MachineTest {
+class CaptureTest : public testsupport::CaptureTest {
 protected:
-    explicit CaptureTest(const pc::Config& config = camera_config()) : MachineTest(config) {}
-
-    void SetUp() override {
-        MachineTest::SetUp();
-        // The program's start-up, as far as the capture screen needs it.
-        capture_init();
-        ASSERT_NO_FATAL_FAILURE(testsupport::screens_up());
-        std::memset(backgroundBuffer, 0, 3 * kPlaneBytes);
-        alerts_init();
-        movieInUse = 0;
-        emsPageCount = kEmsNoPool;
-        main_screen_draw();
-        ptr_show();
-        m.set_frontend(&user);
-    }
-    void TearDown() override {
-        m.set_frontend(nullptr);
-        testsupport::screens_down();
-        MachineTest::TearDown();
-    }
-
-    // A sheet of these entries, each frame given a store, the position on
-    // exposure `at`.
-    void movie(const std::vector<uint16_t>& frames, uint16_t at) {
-        ExposureSheet& s = exposureSheet;
-        for (uint16_t f : frames) {
-            s.entries[s.count++] = f;
-            if (f == 0) continue;
-            if (f > s.highestFrame) s.highestFrame = f;
-            FrameRecord& r = frameTable[f];
-            if (r.useCount++ != 0) continue;
-            StorageMethod* method = storage_new(kFrameStoreBytes);
-            ASSERT_NE(method, nullptr);
-            r.method = method;
-            r.data = method->buffer;
-            r.mask = r.data ? reinterpret_cast<uintptr_t>(r.data + frameSize) : kMaskInPair;
-            r.size = method->store(&framePages[kPicturePage], &r.data, frameSize, &r.mask, method->page);
-        }
-        s.top = at;
-        s.row = 0;
-    }
-
-    // The screen entered as the main screen enters it, on the script's input.
-    // mode -1 keeps the mode the last run left.
-    void run(const std::string& script, int mode) {
-        if (mode >= 0) backgroundMode = uint16_t(mode);
-        user.play(script + kExit);
-        EXPECT_NO_THROW(main_enter_capture(main_gadget(kCaptureGadgetId)));
-    }
-
-    uint16_t page0_base() const { return uint16_t((framePages[0].planes[0].seg - 0xA000) << 4); }
-    uint8_t page0_pixel(int x, int y) const { return pixel(page0_base(), x, y); }
-
-    testsupport::ScriptUser user;
+    explicit CaptureTest(const pc::Config& config = camera_config()) : testsupport::CaptureTest(config) {}
 };
 
 TEST_F(CaptureTest, TakesMakeNewFramesOrRetakeTheOneNamed) {

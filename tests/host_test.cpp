@@ -106,7 +106,7 @@ TEST(Options, SetUpThePc) {
     std::string dir = fs::temp_directory_path().string();
     ASSERT_EQ(parse({"--drive", "d=" + dir, "--headless", "--timeout", "2.5", "--no-mouse", "--adapter", "ega",
                      "--vram=128", "--ems-pages", "0", "--conv-kb", "300", "--camera", "none", "--card-port",
-                     "0x310", "--scale", "3", "--fullscreen", "--aspect"},
+                     "0x310", "--scale", "3", "--fullscreen", "--aspect", "--live", "--interval", "3600"},
                     &s, &error),
               host::Parsed::Run)
         << error;
@@ -123,9 +123,13 @@ TEST(Options, SetUpThePc) {
     EXPECT_EQ(s.config.card_port, 0x310);
     EXPECT_EQ(s.scale, 3);
     EXPECT_TRUE(s.fullscreen && s.aspect);
+    EXPECT_TRUE(s.config.live);
+    EXPECT_EQ(s.config.live_interval_s, 3600);
 
     ASSERT_EQ(parse({"--card-port", "784"}, &s, &error), host::Parsed::Run);
     EXPECT_EQ(s.config.card_port, 784);
+    EXPECT_FALSE(s.config.live);
+    EXPECT_EQ(s.config.live_interval_s, 10);
     EXPECT_FALSE(s.headless);
     EXPECT_EQ(s.config.drives.count('C'), 0u) << "drive C: is the launcher's to fill in";
     EXPECT_EQ(parse({"--scale", "2", "--help", "--bogus"}, &s, &error), host::Parsed::Help);
@@ -141,6 +145,7 @@ TEST(Options, BadOnesAreRefused) {
         {"--timeout", "0"},    {"--timeout", "-1"},       {"--timeout", "soon"},
         {"--headless=yes"},    {"--ems-pages", "-1"},     {"--camera", "/no/such/video.avi"},
         {"--script", "/no/such/script.txt"},              {"--log", ""},
+        {"--interval", "0"},   {"--interval", "3601"},    {"--live=yes"},
     };
     for (const auto& args : cases) {
         host::Settings s;
