@@ -123,6 +123,15 @@ void Machine::write_run(FarPtr to, const uint8_t* bytes, uint16_t n) {
     for (uint16_t i = 0; i < n; ++i) write((to + i).linear(), bytes[i]);
 }
 
+void Machine::read_run(FarPtr from, uint8_t* out, uint16_t n) {
+    uint16_t src;
+    if (in_window(from, n, &src)) {
+        vga.read_run(src, out, n);
+        return;
+    }
+    for (uint16_t i = 0; i < n; ++i) out[i] = read((from + i).linear());
+}
+
 void Machine::interrupt(int intno, REGS& r, SREGS* s, const HostRefs* refs) {
     (void)s;
     switch (intno) {

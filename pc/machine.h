@@ -47,6 +47,7 @@ public:
     void move(FarPtr from, FarPtr to, uint16_t n);
     void fill(FarPtr to, uint8_t v, uint16_t n);
     void write_run(FarPtr to, const uint8_t* bytes, uint16_t n);
+    void read_run(FarPtr from, uint8_t* out, uint16_t n);
     uint8_t* ram() { return ram_.data(); }
     static constexpr uint32_t kRamSize = 0x100000;
 

@@ -41,6 +41,8 @@ void movedata(FarPtr from, FarPtr to, uint16_t n);
 void fmemset(FarPtr to, uint8_t value, uint16_t n);
 // _fmemcpy from ordinary memory: n bytes upward, each written in turn.
 void fmemcpy(FarPtr to, const uint8_t* from, uint16_t n);
+// _fmemcpy into ordinary memory: n bytes upward, each read in turn.
+void fmemread(uint8_t* to, FarPtr from, uint16_t n);
 
 // --- A driver loaded into memory -------------------------------------------
 // Conventional memory that a far-called routine can reach (its image, the

@@ -237,6 +237,17 @@ void Vga::write_run(uint16_t to, const uint8_t* bytes, uint32_t n) {
     for (uint32_t i = 0; i < n; ++i) write(uint16_t(to + i), bytes[i]);
 }
 
+void Vga::read_run(uint16_t from, uint8_t* out, uint32_t n) {
+    if (n == 0) return;
+    if ((seq_[4] & 0x08) || (gc_[5] & 0x08)) {
+        for (uint32_t i = 0; i < n; ++i) out[i] = read(uint16_t(from + i));
+        return;
+    }
+    // Read mode 0 answers the chosen plane; the latches keep the last byte.
+    std::memcpy(out, &planes_[gc_[4] & 3][from], n);
+    for (int p = 0; p < 4; ++p) latch_[p] = planes_[p][from + n - 1];
+}
+
 bool Vga::owns_port(uint16_t port) const {
     return (port >= 0x3C0 && port <= 0x3DF) || (port >= 0x3B4 && port <= 0x3BA);
 }

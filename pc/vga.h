@@ -45,6 +45,9 @@ public:
     void move(uint16_t to, uint16_t from, uint32_t n);
     void fill(uint16_t to, uint8_t value, uint32_t n);
     void write_run(uint16_t to, const uint8_t* bytes, uint32_t n);
+    // n bytes read upward into `out`, each as read() would answer it; the
+    // latches end as the last read leaves them.
+    void read_run(uint16_t from, uint8_t* out, uint32_t n);
 
     // Ports 0x3C0-0x3DF (and 0x3B4/0x3B5/0x3BA for monochrome addressing).
     bool owns_port(uint16_t port) const;
