@@ -98,6 +98,9 @@ private:
 
     uint8_t mode_ = 0x03;
     bool plain_write_ = false;
+    // With plain writes through a map mask of one plane: that plane, else -1
+    // (a picture's rows are written a plane at a time, in short runs).
+    int lone_plane_ = -1;
     std::array<std::array<uint8_t, kPlaneSize>, 4> planes_{};
     std::array<uint8_t, 4> latch_{};
     std::array<uint8_t, 8> seq_{};
