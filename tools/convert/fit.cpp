@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace convert {
 
@@ -51,10 +53,51 @@ const std::array<float, 256>& to_linear() {
     return table;
 }
 
-uint8_t to_srgb(float linear) {
+}  // namespace
+
+uint8_t to_srgb_exact(float linear) {
     double v = std::clamp(double(linear), 0.0, 1.0);
     v = v <= 0.0031308 ? v * 12.92 : 1.055 * std::pow(v, 1 / 2.4) - 0.055;
     return uint8_t(std::lround(v * 255));
+}
+
+namespace {
+
+// The encoding above rises with its input, so it is told by the least
+// input of each of its 256 answers: found once by halving the range of
+// floats (whose bits, for numbers of one sign, order as the numbers do).
+struct SrgbSteps {
+    static constexpr int kBins = 4096;
+    std::array<float, 257> least{};        // least[k]: the least input giving k or more
+    std::array<uint8_t, kBins + 1> start{};  // the answer at the start of each bin of [0, 1]
+    SrgbSteps() {
+        auto bits = [](float f) { uint32_t b; std::memcpy(&b, &f, 4); return b; };
+        auto from_bits = [](uint32_t b) { float f; std::memcpy(&f, &b, 4); return f; };
+        least[0] = -std::numeric_limits<float>::infinity();
+        for (int k = 1; k <= 255; ++k) {
+            uint32_t lo = bits(0.0f), hi = bits(1.0f);  // to_srgb_exact(hi) >= k
+            while (lo < hi) {
+                uint32_t mid = lo + (hi - lo) / 2;
+                if (to_srgb_exact(from_bits(mid)) >= k) hi = mid;
+                else lo = mid + 1;
+            }
+            least[size_t(k)] = from_bits(lo);
+        }
+        least[256] = std::numeric_limits<float>::infinity();
+        for (int i = 0; i <= kBins; ++i) start[size_t(i)] = to_srgb_exact(float(i) / kBins);
+    }
+    uint8_t operator()(float linear) const {
+        if (!(linear > 0)) return 0;
+        if (linear >= 1) return 255;
+        int k = start[size_t(linear * kBins)];
+        while (linear >= least[size_t(k) + 1]) ++k;
+        return uint8_t(k);
+    }
+};
+
+uint8_t to_srgb(float linear) {
+    static const SrgbSteps steps;
+    return steps(linear);
 }
 
 }  // namespace

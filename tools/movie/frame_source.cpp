@@ -90,13 +90,16 @@ bool FrameSource::open(const std::string& path, std::string* error) {
     dec_ = avcodec_alloc_context3(codec);
     frame_ = av_frame_alloc();
     packet_ = av_packet_alloc();
+    std::string format = in_->iformat->name;
+    still_ = format == "image2" || (format.size() > 5 && format.compare(format.size() - 5, 5, "_pipe") == 0);
+    // A video's pictures are decoded on every core; a still picture is one
+    // of many decoded side by side, each on a core of its own.
+    if (dec_) dec_->thread_count = still_ ? 1 : 0;
     if (!dec_ || !frame_ || !packet_ || avcodec_parameters_to_context(dec_, st->codecpar) < 0 ||
         (rc = avcodec_open2(dec_, codec, nullptr)) < 0) {
         *error = "cannot decode its pictures";
         return false;
     }
-    std::string format = in_->iformat->name;
-    still_ = format == "image2" || (format.size() > 5 && format.compare(format.size() - 5, 5, "_pipe") == 0);
     AVRational r = st->avg_frame_rate.num > 0 ? st->avg_frame_rate : st->r_frame_rate;
     if (!still_ && r.num > 0 && r.den > 0) rate_ = av_q2d(r);
     count_ = long(st->nb_frames);
@@ -182,8 +185,15 @@ bool FrameSource::convert_frame(convert::RgbImage* out, std::string* error) {
     for (int y = 0; y < h; ++y) {
         const uint8_t* from = &rgba_[size_t(y) * row];
         uint8_t* to = &out->rgb[size_t(y) * w * 3];
-        for (int x = 0; x < w; ++x)
-            for (int c = 0; c < 3; ++c) to[x * 3 + c] = uint8_t((from[x * 4 + c] * from[x * 4 + 3] + 127) / 255);
+        for (int x = 0; x < w; ++x) {
+            const uint8_t* px = &from[x * 4];
+            // Opaque pixels (every pixel of most pictures) stay as they are.
+            if (px[3] == 255) {
+                std::memcpy(&to[x * 3], px, 3);
+                continue;
+            }
+            for (int c = 0; c < 3; ++c) to[x * 3 + c] = uint8_t((px[c] * px[3] + 127) / 255);
+        }
     }
     make_upright(out, orientation);
     return true;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tools/convert/quantiser_threads.h"
+
 namespace movietool {
 
 using convert::Colour;
@@ -16,6 +18,7 @@ namespace {
 int luminance(Colour c) { return 299 * c.r + 587 * c.g + 114 * c.b; }
 
 struct Histogram {
+    bool alone = (convert::quantiser_on_this_thread(), true);
     liq_attr* attr = liq_attr_create();
     liq_histogram* hist = nullptr;
     liq_result* result = nullptr;
