@@ -113,7 +113,10 @@ Fitted fit_to_screen(const RgbImage& image) {
     const auto& linear = to_linear();
     // Across first, so the tall intermediate is only as wide as the result.
     Taps across = taps_for(image.width, out.width);
-    std::vector<float> rows(size_t(out.width) * image.height * 3);
+    // The intermediate is kept for the thread's next picture (a fresh one
+    // would be new pages of memory each time), and cleared for this one.
+    thread_local std::vector<float> rows;
+    rows.assign(size_t(out.width) * image.height * 3, 0.0f);
     for (int y = 0; y < image.height; ++y) {
         const uint8_t* src = &image.rgb[size_t(y) * image.width * 3];
         float* dst = &rows[size_t(y) * out.width * 3];

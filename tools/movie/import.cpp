@@ -138,7 +138,7 @@ bool gather(const Options& o, Sources* out, std::string* error) {
             std::vector<Read> batch(std::min(batch_size(), files.size() - first));
             on_every_core(batch.size(), [&](size_t i) {
                 FrameSource source;
-                convert::RgbImage image;
+                thread_local convert::RgbImage image;
                 Read& r = batch[i];
                 r.ok = source.open(files[first + i].string(), &r.why) && source.next(&image, &r.why) == 1;
                 if (r.ok) r.fitted = convert::fit_to_screen(image);
@@ -156,36 +156,62 @@ bool gather(const Options& o, Sources* out, std::string* error) {
         FrameSource source;
         if (!source.open(o.in.string(), error)) return false;
         expect(source.count());
-        // The video is decoded here while the pictures before are fitted.
-        // A picture is decoded only while the sheet could still take one, as
-        // the pictures decoded so far (taken, or waiting for their fitting)
-        // leave it: no more are read than one at a time would read.
+        // The video is decoded here while the pictures before are converted
+        // and fitted on the other cores. A picture is decoded only while the
+        // sheet could still take one, as the pictures decoded so far (taken,
+        // or still being fitted) leave it: no more are read than one at a
+        // time would read.
         int rc = 1;
         long waiting = 0;
         auto wanted = [&] { return (seen + waiting + o.every - 1) / o.every < o.max; };
-        std::vector<convert::RgbImage> batch, being_fitted;
-        std::vector<convert::Fitted> fitted;
+        struct Fitting {
+            RawPicture raw;
+            bool ok = false;
+            std::string why;
+            convert::Fitted fitted;
+        };
+        std::vector<Fitting> batch, being_fitted;
         std::future<void> fitting;
         auto fit_all = [&] {
-            fitted.assign(being_fitted.size(), {});
-            on_every_core(being_fitted.size(), [&](size_t i) { fitted[i] = convert::fit_to_screen(being_fitted[i]); });
+            on_every_core(being_fitted.size(), [&](size_t i) {
+                Fitting& f = being_fitted[i];
+                thread_local convert::RgbImage image;
+                f.ok = f.raw.convert(&image, &f.why);
+                if (f.ok) f.fitted = convert::fit_to_screen(image);
+            });
         };
+        // The fitted pictures taken in order; one that could not be converted
+        // ends the video there, as its decoding failing would.
         auto collect = [&] {
             if (!fitting.valid()) return;
             fitting.get();
             waiting -= long(being_fitted.size());
+            for (Fitting& f : being_fitted) {
+                if (!f.ok) {
+                    rc = -1;
+                    *error = f.why;
+                    break;
+                }
+                take(std::move(f.fitted));
+            }
             being_fitted.clear();
-            for (convert::Fitted& f : fitted) take(std::move(f));
         };
         for (;;) {
             batch.clear();
             while (rc == 1 && batch.size() < batch_size() && wanted()) {
-                convert::RgbImage image;
-                if ((rc = source.next(&image, error)) != 1) break;
-                batch.push_back(std::move(image));
+                Fitting f;
+                if ((rc = source.next(&f.raw, error)) != 1) break;
+                batch.push_back(std::move(f));
                 ++waiting;
             }
+            // A decoding failure stands behind every picture decoded before it.
+            int decoded = rc;
+            std::string decodeError = rc < 0 ? *error : std::string();
+            rc = 1;
             collect();
+            if (rc < 0) break;  // a conversion failed: what came after is not taken
+            rc = decoded;
+            if (rc < 0) *error = decodeError;
             if (batch.empty()) break;
             being_fitted.swap(batch);
             fitting = std::async(std::launch::async, fit_all);
@@ -233,7 +259,7 @@ PaletteEntry entry(Colour fileColour) {
 
 // The movie into the program's memory as if captured, then saved by the
 // program's own saver.
-bool save(MovieMachine& machine, const std::string& name, const std::vector<std::vector<uint8_t>>& frames,
+bool save(MovieMachine& machine, const std::string& name, const std::vector<std::vector<uint8_t>>& framePlanes,
           const FrameColours& colours, const std::optional<convert::ScreenPicture>& background, uint16_t knob,
           std::string* error) {
     if (pc::dos_mkdir(("D:\\" + name + ".SXM").c_str()) != 0 || !machine.choose(name)) {
@@ -257,9 +283,9 @@ bool save(MovieMachine& machine, const std::string& name, const std::vector<std:
             }
     }
     ExposureSheet& s = exposureSheet;
-    for (size_t i = 0; i < frames.size(); ++i) {
+    for (size_t i = 0; i < framePlanes.size(); ++i) {
         auto f = uint16_t(i + 1);
-        convert::pixels_to_planes(3, frames[i], framePages[0].planes[0]);
+        convert::put_planes(3, framePlanes[i], framePages[0].planes[0]);
         StorageMethod* method = storage_new(frameSize + planeSize);
         if (!method) {
             *error = alert_text(kAlertNoMemoryForPicture);
@@ -313,7 +339,9 @@ int run(const Options& o) {
     std::vector<std::vector<uint8_t>> frames(sources.frames.size());
     // Each frame is dithered on its own: all of them at once.
     on_every_core(frames.size(), [&](size_t i) {
-        put_on_colours(sources.frames[i], colours, shownBackground, o.dither, &frames[i]);
+        std::vector<uint8_t> pixels;
+        put_on_colours(sources.frames[i], colours, shownBackground, o.dither, &pixels);
+        frames[i] = convert::plane_bytes(3, pixels);
     });
 
     double rate = (o.fps ? *o.fps : sources.rate) / o.every;
