@@ -240,7 +240,11 @@ size_t Dos::fread(void* buf, size_t size, size_t n, DosFile* f) {
 }
 
 int Dos::fgetc(DosFile* f) {
-    if (!impl_->is_open(f) || !ready_to_read(f)) return -1;
+    if (!impl_->is_open(f)) return -1;
+    // A byte of a binary stream already read ahead, as most are: at once.
+    if (!f->text && f->readable && f->wbuf.empty() && f->pos >= f->rbase && f->pos < f->rbase + f->rlen)
+        return f->rbuf[f->pos++ - f->rbase];
+    if (!ready_to_read(f)) return -1;
     return get_char(f);
 }
 

@@ -111,6 +111,12 @@ void Machine::fill(FarPtr to, uint8_t v, uint16_t n) {
         vga.fill(dst, v, n);
         return;
     }
+    fill_bytes(to, v, n);
+}
+
+// Out of line, so that the adapter's short runs (a picture's rows are many)
+// do not pay for the loop's set-up.
+void Machine::fill_bytes(FarPtr to, uint8_t v, uint16_t n) {
     for (uint16_t i = 0; i < n; ++i) write((to + i).linear(), v);
 }
 

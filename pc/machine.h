@@ -99,6 +99,7 @@ private:
     // How long before a retrace an idle poll wakes up.
     static constexpr uint64_t kIdleWakeEarlyUs = 500;
     uint8_t read_status(uint16_t port);
+    [[gnu::noinline]] void fill_bytes(FarPtr to, uint8_t v, uint16_t n);
 
     Frontend* frontend_ = nullptr;
     std::vector<uint8_t> ram_;

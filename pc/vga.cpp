@@ -258,10 +258,6 @@ void Vga::read_run(uint16_t from, uint8_t* out, uint32_t n) {
     for (int p = 0; p < 4; ++p) latch_[p] = planes_[p][from + n - 1];
 }
 
-bool Vga::owns_port(uint16_t port) const {
-    return (port >= 0x3C0 && port <= 0x3DF) || (port >= 0x3B4 && port <= 0x3BA);
-}
-
 uint8_t Vga::in(uint16_t port) {
     switch (port) {
         case 0x3C0: return attr_index_;

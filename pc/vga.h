@@ -50,7 +50,9 @@ public:
     void read_run(uint16_t from, uint8_t* out, uint32_t n);
 
     // Ports 0x3C0-0x3DF (and 0x3B4/0x3B5/0x3BA for monochrome addressing).
-    bool owns_port(uint16_t port) const;
+    bool owns_port(uint16_t port) const {
+        return (port >= 0x3C0 && port <= 0x3DF) || (port >= 0x3B4 && port <= 0x3BA);
+    }
     uint8_t in(uint16_t port);
     void out(uint16_t port, uint8_t value);
 
