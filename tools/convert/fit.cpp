@@ -95,12 +95,13 @@ struct SrgbSteps {
     }
 };
 
+
+}  // namespace
+
 uint8_t to_srgb(float linear) {
     static const SrgbSteps steps;
     return steps(linear);
 }
-
-}  // namespace
 
 Fitted fit_to_screen(const RgbImage& image) {
     Fitted out;
