@@ -115,15 +115,25 @@ Fitted fit_to_screen(const RgbImage& image) {
     // Across first, so the tall intermediate is only as wide as the result.
     Taps across = taps_for(image.width, out.width);
     // The intermediate is kept for the thread's next picture (a fresh one
-    // would be new pages of memory each time), and cleared for this one.
+    // would be new pages of memory each time); every value of it is written.
     thread_local std::vector<float> rows;
-    rows.assign(size_t(out.width) * image.height * 3, 0.0f);
+    rows.resize(size_t(out.width) * image.height * 3);
     for (int y = 0; y < image.height; ++y) {
         const uint8_t* src = &image.rgb[size_t(y) * image.width * 3];
         float* dst = &rows[size_t(y) * out.width * 3];
-        for (int x = 0; x < out.width; ++x)
-            for (const Tap& t : across[size_t(x)])
-                for (int c = 0; c < 3; ++c) dst[x * 3 + c] += t.weight * linear[src[t.source * 3 + c]];
+        for (int x = 0; x < out.width; ++x) {
+            // Summed in registers, tap after tap as ever.
+            float r = 0, g = 0, b = 0;
+            for (const Tap& t : across[size_t(x)]) {
+                const uint8_t* p = &src[t.source * 3];
+                r += t.weight * linear[p[0]];
+                g += t.weight * linear[p[1]];
+                b += t.weight * linear[p[2]];
+            }
+            dst[x * 3] = r;
+            dst[x * 3 + 1] = g;
+            dst[x * 3 + 2] = b;
+        }
     }
     Taps down = taps_for(image.height, out.height);
     out.rgb.resize(size_t(out.width) * out.height * 3);
