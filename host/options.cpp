@@ -174,6 +174,7 @@ const std::map<std::string, Option>& options() {
         {"--scale", {true, number_into(1, 16, [](Settings* s, unsigned long n) { s->scale = int(n); })}},
         {"--fullscreen", {false, flag([](Settings* s) { s->fullscreen = true; })}},
         {"--aspect", {false, flag([](Settings* s) { s->aspect = true; })}},
+        {"--visible-beep", {false, flag([](Settings* s) { s->visible_beep = true; })}},
     };
     return table;
 }
@@ -205,6 +206,8 @@ Runs the stop-motion animation maker on a PC of its own.
   --scale N          window size as a multiple of 320 x 200 (default: fitted)
   --fullscreen       start in full screen (F11 toggles)
   --aspect           show the pictures in a monitor's 4:3 shape
+  --visible-beep     in a window: flash its margin for each beep, as it does
+                     when there is no sound
   --help             show this help
   --version          show the program's version
 

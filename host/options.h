@@ -19,6 +19,7 @@ struct Settings {
     int scale = 0;           // 0: the largest that fits the desktop
     bool fullscreen = false;
     bool aspect = false;     // stretch each picture to a monitor's 4:3
+    bool visible_beep = false;  // window: beeps flash its margin even with sound
     bool list_cameras = false;
     std::string program = "stopmo";  // window title and messages
 };

@@ -19,6 +19,7 @@ constexpr int kScreenW = pc::ScanOut::kWidth, kScreenH = pc::ScanOut::kHeight;
 constexpr int kBorder = 6;           // the overscan margin round the picture, in screen pixels
 constexpr int kAspectH = 240;        // 320 x 240 is the 4:3 shape of a monitor
 constexpr uint64_t kPumpEveryUs = 2000;
+constexpr uint8_t kBeepLight = 240, kBeepDark = 16;  // the margin while a beep is shown
 
 int picture_h(const Settings& s) { return s.aspect ? kAspectH : kScreenH; }
 
@@ -101,7 +102,8 @@ bool SdlWindow::open(std::string* error) {
     }
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
-    audio_.open();  // no sound on this host is no reason not to run
+    // No sound on this host is no reason not to run: the beeps are shown.
+    show_beeps_ = !audio_.open() || settings_.visible_beep;
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     SDL_UpdateWindowSurface(window_);
     return true;
@@ -117,29 +119,59 @@ SdlWindow::Rect SdlWindow::picture_rect() const {
     return r;
 }
 
-void SdlWindow::present() {
-    if (!have_picture_) return;
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    if (!surface) return;
-    const SDL_PixelFormat* f = surface->format;
-    const pc::Rgb b = shown_->border;
-    // The surface may have a finer grain than the window's coordinates.
+SdlWindow::SurfaceRect SdlWindow::picture_in(const SDL_Surface* surface) const {
     int ww, wh;
     SDL_GetWindowSize(window_, &ww, &wh);
     Rect r = picture_rect();
-    SDL_Rect dst{r.x * surface->w / std::max(ww, 1), r.y * surface->h / std::max(wh, 1),
-                 r.w * surface->w / std::max(ww, 1), r.h * surface->h / std::max(wh, 1)};
+    SurfaceRect dst{r.x * surface->w / std::max(ww, 1), r.y * surface->h / std::max(wh, 1),
+                    r.w * surface->w / std::max(ww, 1), r.h * surface->h / std::max(wh, 1)};
     dst.w = std::min(dst.w, surface->w - dst.x);
     dst.h = std::min(dst.h, surface->h - dst.y);
-    if (dst.w <= 0 || dst.h <= 0) return;
-    // The border round the picture; the picture covers the rest.
-    Uint32 border = SDL_MapRGB(f, b.r, b.g, b.b);
+    return dst;
+}
+
+void SdlWindow::fill_margins(SDL_Surface* surface, const SurfaceRect& dst) {
+    const pc::Rgb b = shown_->border;
+    Uint32 colour = SDL_MapRGB(surface->format, b.r, b.g, b.b);
+    if (beep_on_) {
+        // Light on a dark border, dark on a light one: seen whatever the
+        // program chose.
+        bool dark = b.r * 299 + b.g * 587 + b.b * 114 < 128 * 1000;
+        colour = dark ? SDL_MapRGB(surface->format, kBeepLight, kBeepLight, kBeepLight)
+                      : SDL_MapRGB(surface->format, kBeepDark, kBeepDark, kBeepDark);
+    }
     const SDL_Rect margins[] = {{0, 0, surface->w, dst.y},
                                 {0, dst.y + dst.h, surface->w, surface->h - dst.y - dst.h},
                                 {0, dst.y, dst.x, dst.h},
                                 {dst.x + dst.w, dst.y, surface->w - dst.x - dst.w, dst.h}};
     for (const SDL_Rect& m : margins)
-        if (m.w > 0 && m.h > 0) SDL_FillRect(surface, &m, border);
+        if (m.w > 0 && m.h > 0) SDL_FillRect(surface, &m, colour);
+}
+
+void SdlWindow::on_tone(pc::Machine& m, double hz) {
+    audio_.set_tone(hz);
+    if (!show_beeps_ || (hz > 0) == beep_on_) return;
+    beep_on_ = hz > 0;
+    if (beep_on_) m.log.add("beep shown");
+    // Only the margin changes, at once: the program waits out its beep
+    // without a retrace for the picture to go up at.
+    SDL_Surface* surface = window_ ? SDL_GetWindowSurface(window_) : nullptr;
+    if (!surface) return;
+    SurfaceRect dst = picture_in(surface);
+    if (dst.w <= 0 || dst.h <= 0) return;
+    fill_margins(surface, dst);
+    SDL_UpdateWindowSurface(window_);
+}
+
+void SdlWindow::present() {
+    if (!have_picture_) return;
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) return;
+    const SDL_PixelFormat* f = surface->format;
+    SurfaceRect dst = picture_in(surface);
+    if (dst.w <= 0 || dst.h <= 0) return;
+    // The border round the picture; the picture covers the rest.
+    fill_margins(surface, dst);
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
     if (f->BytesPerPixel == 4) {
         // Each row of the picture in the surface's pixels, then as many
@@ -173,7 +205,8 @@ void SdlWindow::present() {
         SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormatFrom(shown_->pixels.data(), kScreenW, kScreenH, 24,
                                                               kScreenW * 3, SDL_PIXELFORMAT_RGB24);
         if (pic) {
-            SDL_BlitScaled(pic, nullptr, surface, &dst);
+            SDL_Rect to{dst.x, dst.y, dst.w, dst.h};
+            SDL_BlitScaled(pic, nullptr, surface, &to);
             SDL_FreeSurface(pic);
         }
     }
@@ -212,25 +245,16 @@ void SdlWindow::on_window(pc::Machine& m) {
 uint64_t SdlWindow::input_due_us(pc::Machine&) { return pumped_ ? last_pump_us_ + kPumpEveryUs : 0; }
 
 void SdlWindow::on_poll(pc::Machine& m) {
+    pointer_.poll(m.mouse);
     if (player_) player_->on_poll(m);
 }
 
-void SdlWindow::pointer_to(pc::Machine& m, int wx, int wy) {
+void SdlWindow::screen_place(int wx, int wy, int* column, int* row) const {
+    // Where the host's pointer is over the picture is where the program's
+    // pointer goes, whatever the device: a place, not a movement.
     Rect r = picture_rect();
-    int sx = std::clamp((wx - r.x) * kScreenW / std::max(r.w, 1), 0, kScreenW - 1);
-    int sy = std::clamp((wy - r.y) * kScreenH / std::max(r.h, 1), 0, kScreenH - 1);
-    m.mouse.host_move(2 * sx, sy);  // the driver's x runs 0..639 in this mode
-}
-
-void SdlWindow::on_mouse_moved(pc::Machine&, int x, int y) {
-    if (SDL_GetMouseFocus() != window_) return;  // never pull the pointer in from elsewhere
-    Rect r = picture_rect();
-    int sx = std::clamp(x / 2, 0, kScreenW - 1), sy = std::clamp(y, 0, kScreenH - 1);
-    // Aim at the middle of the screen pixel so the way back lands on the same one.
-    warp_x_ = r.x + (2 * sx + 1) * r.w / (2 * kScreenW);
-    warp_y_ = r.y + (2 * sy + 1) * r.h / (2 * kScreenH);
-    warped_ = true;
-    SDL_WarpMouseInWindow(window_, warp_x_, warp_y_);
+    *column = std::clamp((wx - r.x) * kScreenW / std::max(r.w, 1), 0, kScreenW - 1);
+    *row = std::clamp((wy - r.y) * kScreenH / std::max(r.h, 1), 0, kScreenH - 1);
 }
 
 void SdlWindow::handle(pc::Machine& m, const SDL_Event& e) {
@@ -244,20 +268,39 @@ void SdlWindow::handle(pc::Machine& m, const SDL_Event& e) {
                 present();
             }
             break;
-        case SDL_MOUSEMOTION:
-            if (warped_ && e.motion.x == warp_x_ && e.motion.y == warp_y_) {
-                // The program put the pointer here itself; the driver already knows.
-                warped_ = false;
-                break;
-            }
-            pointer_to(m, e.motion.x, e.motion.y);
+        // Touches are taken as touches below, not again as the mouse
+        // events the library makes of them.
+        case SDL_MOUSEMOTION: {
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            int c, r;
+            screen_place(e.motion.x, e.motion.y, &c, &r);
+            pointer_.place(m.mouse, c, r);
             break;
+        }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
-            int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : -1;
-            if (button < 0) break;
-            pointer_to(m, e.button.x, e.button.y);
-            m.mouse.host_button(button, e.type == SDL_MOUSEBUTTONDOWN);
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;
+            int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : -1;
+            int c, r;
+            screen_place(e.button.x, e.button.y, &c, &r);
+            pointer_.button(m.mouse, b, e.type == SDL_MOUSEBUTTONDOWN, c, r);
+            break;
+        }
+        // One finger is the left button; the others are ignored while it is down.
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            if (finger_ >= 0 && e.tfinger.fingerId != finger_) break;
+            if (finger_ < 0 && e.type != SDL_FINGERDOWN) break;
+            int w, h, c, r;
+            SDL_GetWindowSize(window_, &w, &h);
+            screen_place(int(e.tfinger.x * float(w)), int(e.tfinger.y * float(h)), &c, &r);
+            if (e.type == SDL_FINGERMOTION) {
+                pointer_.place(m.mouse, c, r);
+            } else {
+                finger_ = e.type == SDL_FINGERDOWN ? e.tfinger.fingerId : -1;
+                pointer_.button(m.mouse, 0, e.type == SDL_FINGERDOWN, c, r);
+            }
             break;
         }
         case SDL_TEXTINPUT:

@@ -103,11 +103,17 @@ PictureHeader* decode_body(pc::DosFile* f, PictureHeader* hdr, const BitMap* des
     return ok ? hdr : nullptr;
 }
 
+// *alert is the alert a failure shows: a bad file unless said otherwise.
 PictureHeader* walk_chunks(pc::DosFile* f, uint32_t formSize, uint16_t header_only, const BitMap* dest,
-                           uint16_t planes_wanted) {
+                           uint16_t planes_wanted, uint16_t* alert) {
     PictureHeader* hdr = &pictureHeader;
     auto* bmhd = reinterpret_cast<uint8_t*>(hdr);
     bool bmhdSeen = false, cmapSeen = false;
+    // The callers check the header that a header-only read returns, the
+    // first one; the body is decoded by the header standing before it. A
+    // later header that says otherwise would have the body decoded at a
+    // size nobody checked.
+    uint8_t first[kBmhdBytes];
     // The form type's 4 bytes are part of the FORM size; the walk goes on
     // while a chunk header's worth of content remains.
     for (int64_t offset = 0; offset < int64_t(formSize) - 12;) {
@@ -121,6 +127,12 @@ PictureHeader* walk_chunks(pc::DosFile* f, uint32_t formSize, uint16_t header_on
             if (size < kBmhdBytes) return nullptr;
             if (pc::dos_fread(bmhd, 1, kBmhdBytes, f) != kBmhdBytes) return nullptr;
             swap_bmhd(bmhd);
+            if (!bmhdSeen) {
+                std::memcpy(first, bmhd, kBmhdBytes);
+            } else if (std::memcmp(first, bmhd, kBmhdBytes) != 0) {
+                *alert = kAlertWrongSize;
+                return nullptr;
+            }
             bmhdSeen = true;
             if (!skip(f, size - uint32_t(kBmhdBytes) + pad)) return nullptr;
         } else if (id == kIdCmap) {
@@ -141,13 +153,14 @@ PictureHeader* walk_chunks(pc::DosFile* f, uint32_t formSize, uint16_t header_on
     return nullptr;
 }
 
-PictureHeader* read_form(pc::DosFile* f, uint16_t header_only, const BitMap* dest, uint16_t planes_wanted) {
+PictureHeader* read_form(pc::DosFile* f, uint16_t header_only, const BitMap* dest, uint16_t planes_wanted,
+                         uint16_t* alert) {
     uint8_t form[12];
     if (pc::dos_fread(form, 1, 12, f) != 12) return nullptr;
     swap_form_header(form);
     uint32_t type = get_long(form + 8);
     if (get_long(form) != kIdForm || (type != kIdIlbm && type != kIdStpx)) return nullptr;
-    return walk_chunks(f, get_long(form + 4), header_only, dest, planes_wanted);
+    return walk_chunks(f, get_long(form + 4), header_only, dest, planes_wanted, alert);
 }
 
 }  // namespace
@@ -159,8 +172,9 @@ PictureHeader* read_picture(const char* path, uint16_t header_only, const BitMap
         show_error_alert(kAlertNoPicture);
         return nullptr;
     }
-    PictureHeader* result = read_form(f, header_only, dest, planes_wanted);
+    uint16_t alert = kAlertBadIff;
+    PictureHeader* result = read_form(f, header_only, dest, planes_wanted, &alert);
     pc::dos_fclose(f);
-    if (!result) show_error_alert(kAlertBadIff);
+    if (!result) show_error_alert(alert);
     return result;
 }

@@ -25,9 +25,12 @@ int requester_set_filter(const char* extension);
 // moviePath are then left as they were, for the caller to report.
 int movie_folder_enter(RequesterState* state, char* moviePath);
 
-// The sheet, the background and the frames of the movie at moviePath.
-// 1 on success; on failure the sheet keeps the entries whose frames were
-// loaded. Failures have been shown.
+// The sheet, the background and the frames of the movie at moviePath; a
+// sheet without entries gives a movie of its background alone. Once the
+// sheet has opened, nothing of the movie in hand stays: a background that
+// cannot be read leaves a blank one. 1 on success; on failure the sheet
+// keeps the entries whose frames were loaded. Failures have been shown,
+// and a picture's is also named on the terminal (pc::host_notice).
 uint16_t movie_load();
 uint16_t frames_load_all();
 uint16_t background_load();

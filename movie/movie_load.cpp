@@ -1,5 +1,6 @@
 // Loading a whole movie: the sheet, then the background, then every frame
-// the sheet shows, each read once however often it is exposed.
+// the sheet shows, each read once however often it is exposed. A sheet
+// without entries is a movie of its background alone.
 #include <cstdio>
 #include <cstring>
 
@@ -13,6 +14,7 @@
 #include "movie/sheet.h"
 #include "movie/working_palette.h"
 #include "paint/editor_buffers.h"
+#include "pc/pc.h"
 #include "shell/alerts.h"
 #include "shell/geometry.h"
 #include "shell/list_display.h"
@@ -43,6 +45,47 @@ void sheet_cut_at(uint16_t count) {
     s.count = count;
     for (uint16_t i = count; i < kSheetEntries; ++i) s.entries[i] = 0;
 }
+
+// The alerts name no file. As one opens, the terminal is told which picture
+// it is about, where that lies on the host, what was wrong with it and what
+// the load makes of it, so that the user can go and mend it.
+class PictureNotice : public AlertWatch {
+public:
+    PictureNotice(const char* dosName, const char* outcome) : dosName_(dosName), outcome_(outcome) {}
+    void raised(uint16_t number) override {
+        if (told_) return;
+        told_ = true;
+        char host[512];
+        int there = pc::dos_host_path(dosName_, host, sizeof host);
+        // As DOS shows its names: in upper case, whatever was typed.
+        char shown[kReadNameSize];
+        size_t i = 0;
+        for (; dosName_[i] && i + 1 < sizeof shown; ++i)
+            shown[i] = dosName_[i] >= 'a' && dosName_[i] <= 'z' ? char(dosName_[i] - 'a' + 'A') : dosName_[i];
+        shown[i] = '\0';
+        const char* file = std::strrchr(shown, '\\');
+        char line[2048];
+        std::snprintf(line, sizeof line, "%s %s: %s, on the host %s (\"%s\"); %s", file ? file + 1 : shown,
+                      trouble(number, there == 1), shown, there < 0 ? "(no folder)" : host, kErrorTexts[number],
+                      outcome_);
+        pc::host_notice(line);
+    }
+
+private:
+    static const char* trouble(uint16_t alert, bool there) {
+        switch (alert) {
+            case kAlertNoPicture: return there ? "cannot be read" : "is missing";
+            case kAlertBadIff: return "is damaged";
+            case kAlertWrongSize: return "has the wrong size";
+            case kAlertWrongColours: return "has the wrong number of colours";
+            case kAlertNoMemoryForPicture: return "does not fit in memory";
+            default: return "cannot be loaded";
+        }
+    }
+    const char* dosName_;
+    const char* outcome_;
+    bool told_ = false;
+};
 
 // The frames share one set of colours: those of the last frame that loaded
 // whole. A picture that failed part way has left its own colour map in the
@@ -80,8 +123,9 @@ uint16_t movie_load() {
     if (!read && !s.sheetOpened) return 0;
     // A sheet file that ends early keeps the entries before the damage;
     // they are loaded like any other, so none of them is left without its
-    // frame, but the load still counts as failed.
-    if (s.count == 0) return 0;
+    // frame, but the load still counts as failed. With no entries at all
+    // the background is still the movie's own: the old movie's frames went
+    // with its sheet, and its background goes too.
     list_area_clear();
     list_redraw();
     busy_pointer_on();
@@ -102,7 +146,12 @@ uint16_t movie_load() {
 uint16_t frames_load_all() {
     ExposureSheet& s = exposureSheet;
     if (lineScratch) std::memset(lineScratch, 0, uint32_t(planeSize) * 3);
-    if (!background_load()) clear_background();
+    {
+        char name[kReadNameSize];
+        read_name(name, "", "BKG");
+        PictureNotice notice(name, "the background is left blank");
+        if (!background_load()) clear_background();
+    }
     FrameColours colours;
 
     for (uint16_t i = 0; i < s.count; ++i) {
@@ -113,6 +162,14 @@ uint16_t frames_load_all() {
         if (r.useCount == 0) {
             char number[8];
             std::snprintf(number, sizeof number, "%u", unsigned(f));
+            char name[kReadNameSize], outcome[80];
+            read_name(name, number, "PIC");
+            if (i == 0)
+                std::snprintf(outcome, sizeof outcome, "the load stops there: the sheet keeps no entries");
+            else
+                std::snprintf(outcome, sizeof outcome, "the load stops there: the sheet keeps the %u %s before it",
+                              unsigned(i), i == 1 ? "entry" : "entries");
+            PictureNotice notice(name, outcome);
             StorageMethod* method = frame_load(numPlanes, number, i);
             if (!method) {
                 sheet_cut_at(i);

@@ -1,7 +1,9 @@
 // The card answers its ports from its registers and from the video signal
-// at the machine's time. An acquisition triggered on a line stores the 272
-// lines that follow it; their samples land in memory when the last of them
-// has passed, from the picture the source showed at the trigger.
+// at the machine's time. An acquisition triggered in a field stores 272
+// lines of that field's picture, the picture the source showed as the field
+// began; their samples land in memory once as many lines have passed since
+// the trigger. A program held up on its way to the trigger (a busy host
+// under a window) thus still gets the same rows a prompt one gets.
 #include "pc/card.h"
 
 #include <cerrno>
@@ -36,13 +38,22 @@ void Card::reset() {
 
 void Card::set_source(std::unique_ptr<VideoSource> source) {
     source_ = std::move(source);
+    if (source_) source_->report_to(&reports_);
     said_.clear();
 }
+
+// What was said stays said: a cause is said once until a picture comes.
+void Card::standby() {
+    if (source_) source_->release();
+}
+
+void Card::Reports::log(const std::string& line) { card.m_.log.add(line); }
 
 VideoSource& Card::source() {
     if (!source_) {
         std::string why;
         source_ = open_video_source(m_.config().camera, &why);
+        source_->report_to(&reports_);
         std::string what = source_->description();
         if (!what.empty()) m_.log.add("card source " + what);
         if (!source_->signal()) say_no_signal(why);
@@ -51,13 +62,23 @@ VideoSource& Card::source() {
 }
 
 // A source without a signal is said once per cause, on the console as well
-// as in the log: a user in the window sees neither pulses nor the log.
+// as in the log: a user in the window sees neither pulses nor the log. Every
+// refusal has a reason, even from a source that cannot tell one.
 void Card::say_no_signal(const std::string& why) {
     std::string cause = why.empty() ? source_->trouble() : why;
-    if (cause.empty() || std::find(said_.begin(), said_.end(), cause) != said_.end()) return;
+    if (cause.empty()) cause = m_.config().camera + ": the source gave no picture";
+    if (std::find(said_.begin(), said_.end(), cause) != said_.end()) return;
     said_.push_back(cause);
     m_.log.add("card no signal: " + cause);
-    std::string line = "no video signal: " + cause;
+    console("no video signal: " + cause);
+}
+
+void Card::Reports::say(const std::string& line) {
+    card.m_.log.add("card " + line);
+    card.console(line);
+}
+
+void Card::console(const std::string& line) {
     notices_.push_back(line);
     fprintf(stderr, "%s: %s\n", program_invocation_short_name, line.c_str());
 }
@@ -132,8 +153,7 @@ void Card::trigger() {
     lost_ = false;
     uint64_t now = m_.clock.now_us();
     acquiring_ = true;
-    first_line_us_ = card_signal::next_line_start(now + 1);
-    uint64_t t = first_line_us_;
+    uint64_t t = card_signal::next_line_start(now + 1);
     for (int line = 0; line < kLines; ++line) t = card_signal::next_line_start(t + 1);
     done_us_ = t;
     line_total_ = timing_[0];
@@ -143,11 +163,9 @@ void Card::trigger() {
     // A grab sampled at picture width is one the program keeps; the wider
     // ones only look at the signal.
     bool keeps = line_total_ == card_signal::kPictureLineTotal;
-    if (!source().picture(now, keeps, pending_)) {
+    if (!source().picture(card_signal::field_start(now), keeps, pending_)) {
         lost_ = true;
-        std::string why = source().trouble();
-        if (why.empty()) m_.log.add("card no signal: the source stopped");
-        else say_no_signal(why);
+        say_no_signal("");
         return;
     }
     said_.clear();
@@ -176,10 +194,9 @@ void Card::store_picture() {
     unsigned samples = sampled_groups_ * 8u;
     if (samples > unsigned(kLineSamples)) samples = kLineSamples;
     uint8_t black = quantise_with(0, word_at_trigger_);
-    uint64_t t = first_line_us_;
     for (int line = 0; line < kLines; ++line) {
         uint8_t* out = &memory_[size_t(line) * kLineSamples];
-        int row = card_signal::field_line(t) - card_signal::kPictureTopLine;
+        int row = card_signal::kFirstStoredLine + line - card_signal::kPictureTopLine;
         bool picture_line = row >= 0 && row < card_signal::kPictureLines;
         for (unsigned x = 0; x < unsigned(kLineSamples); ++x) {
             if (x >= samples || line_total_ == 0) {
@@ -191,7 +208,6 @@ void Card::store_picture() {
                          ? quantise_with(pending_.at(int(column), row), word_at_trigger_)
                          : black;
         }
-        t = card_signal::next_line_start(t + 1);
     }
 }
 

@@ -60,6 +60,9 @@ public:
     void set_source(std::unique_ptr<VideoSource> source);
     // What the card said on the console about its source, in order.
     const std::vector<std::string>& notices() const { return notices_; }
+    // The program has no use for the card for now: the source lets go of
+    // what it holds on the host.
+    void standby();
 
     // As the card holds them (tests and tools).
     uint8_t timing(int index) const { return timing_[size_t(index) % timing_.size()]; }
@@ -88,6 +91,14 @@ private:
     bool variant_ = false;
     std::unique_ptr<VideoSource> source_;
     void say_no_signal(const std::string& why);
+    void console(const std::string& line);
+    // What the source has to tell, into the log and onto the console.
+    struct Reports : SourceReports {
+        Card& card;
+        explicit Reports(Card& c) : card(c) {}
+        void log(const std::string& line) override;
+        void say(const std::string& line) override;
+    } reports_{*this};
     std::vector<std::string> said_;    // causes said since the last picture
     std::vector<std::string> notices_;
 
@@ -99,7 +110,6 @@ private:
 
     // Acquisition: from the trigger until the end of the 272nd stored line.
     bool acquiring_ = false;
-    uint64_t first_line_us_ = 0;   // start of the first stored line
     uint64_t done_us_ = 0;
     unsigned sampled_groups_ = 0;  // timing register 1 at the trigger: groups stored a line
     unsigned line_total_ = 0;      // timing register 0 at the trigger: groups a line lasts

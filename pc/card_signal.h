@@ -18,6 +18,11 @@ constexpr uint64_t kPulseUs = 4;            // width of a line (or equalising) p
 constexpr int kPictureTopLine = 45;
 constexpr int kPictureLines = 200;
 
+// An acquisition stores the lines from the one after the field's first
+// whole-line pulse (the line a program triggers on once the equalising
+// pulses are over): memory line L holds field line kFirstStoredLine + L.
+constexpr int kFirstStoredLine = int((kEqualisingUs + kLineUs - 1) / kLineUs) + 1;
+
 // The active part of a line is 51.2 us: with a line total of 50 sample
 // groups (400 samples in 64 us) it holds 320 samples, one a picture column.
 constexpr unsigned kPictureLineTotal = 50;
@@ -32,6 +37,9 @@ constexpr uint8_t sync_bits(uint64_t t) {
     if (pos % spacing < kPulseUs) bits |= 0x02;
     return bits;
 }
+
+// When the field that time t lies in began.
+constexpr uint64_t field_start(uint64_t t) { return t - t % kFieldUs; }
 
 // The first line start at or after t.
 constexpr uint64_t next_line_start(uint64_t t) {

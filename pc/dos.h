@@ -60,6 +60,8 @@ public:
 
     // The host folder of a drive letter ('C'), empty when the drive is not mapped.
     std::string drive_folder(char letter) const;
+    // Where a DOS path leads on the host (see pc::dos_host_path).
+    int host_path(const char* path, std::string* out) const;
 
     // For tests: the drive reports `bytes` free from now on, less what its
     // files grow by afterwards, as a disk with that much room left would.

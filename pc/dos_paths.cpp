@@ -356,6 +356,23 @@ int Dos::locate(const Path& p, Target* t, const std::string* known) const {
     return 0;
 }
 
+int Dos::host_path(const char* path, std::string* out) const {
+    out->clear();
+    Path p;
+    if (parse(path, &p, Parse::Lexical) != 0) return -1;
+    std::string root = impl_->root(p.drive);
+    if (root.empty()) return -1;
+    Target t;
+    if (locate(p, &t) == 0) {
+        *out = t.host;
+        return t.exists ? 1 : 0;
+    }
+    // A folder on the way is missing: the names as DOS would make them.
+    *out = root;
+    for (const std::string& part : p.parts) *out += "/" + part;
+    return 0;
+}
+
 std::string Dos::shown(const char* path) const {
     Path p;
     parse(path ? path : "", &p, Parse::Lexical);

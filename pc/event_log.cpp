@@ -15,6 +15,7 @@ bool EventLog::open(const std::string& path) {
 }
 
 void EventLog::add(const std::string& line) {
+    if (watcher_) watcher_(line);
     lines_.push_back(line);
     if (file_) {
         fputs(line.c_str(), file_);

@@ -17,11 +17,17 @@ public:
     bool contains(const std::string& line) const;
     void clear() { lines_.clear(); }  // forget what was logged (long runs that keep one machine)
 
-    static std::string quote(const std::string& text);  // "..." with \n, \r, \t, \", \\ and \xNN
+    static std::string quote(const std::string& text);
+
+    // Sees every line of every machine's log as it is added: the test
+    // binary fails a test on the lines that mean a fault.
+    using Watcher = void (*)(const std::string& line);
+    static void set_watcher(Watcher w) { watcher_ = w; }  // "..." with \n, \r, \t, \", \\ and \xNN
 
 private:
     std::vector<std::string> lines_;
     FILE* file_ = nullptr;
+    static inline Watcher watcher_ = nullptr;
 };
 
 }  // namespace pc

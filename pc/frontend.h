@@ -24,8 +24,6 @@ public:
     virtual uint64_t input_due_us(Machine&) { return 0; }
     // The speaker: a square wave of hz, or silence when hz is 0.
     virtual void on_tone(Machine&, double /*hz*/) {}
-    // The program moved the mouse itself: the host pointer follows.
-    virtual void on_mouse_moved(Machine&, int /*x*/, int /*y*/) {}
     // The program ends with this return code.
     virtual void on_power_off(Machine&, int /*code*/) {}
 };

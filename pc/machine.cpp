@@ -65,16 +65,45 @@ void Machine::out(uint16_t port, uint8_t value) {
     if (card.owns_port(port)) card.out(port, value);
 }
 
+void Machine::run_watch(DisplayWatchHandler h, bool away) {
+    Vga::Registers kept = vga.registers();
+    vga.set_rest_registers();
+    in_watch_ = true;
+    h(away);
+    in_watch_ = false;
+    vga.set_registers(kept);
+}
+
+template <typename Access>
+void Machine::around_watch(Access access) {
+    // The handler takes the watch away with what it drew; keep it for the
+    // put-back.
+    DisplayWatchHandler h = watch_.handler();
+    run_watch(h, true);
+    access();
+    run_watch(h, false);
+}
+
 uint8_t Machine::read(uint32_t linear) {
     linear &= 0xFFFFF;
-    if (linear >= 0xA0000 && linear < 0xB0000) return vga.read(uint16_t(linear - 0xA0000));
+    if (linear >= 0xA0000 && linear < 0xB0000) {
+        if (guarded(linear, 1)) {
+            uint8_t v = 0;
+            around_watch([&] { v = vga.read(uint16_t(linear - 0xA0000)); });
+            return v;
+        }
+        return vga.read(uint16_t(linear - 0xA0000));
+    }
     return ram_[linear];
 }
 
 void Machine::write(uint32_t linear, uint8_t v) {
     linear &= 0xFFFFF;
     if (linear >= 0xA0000 && linear < 0xB0000) {
-        vga.write(uint16_t(linear - 0xA0000), v);
+        if (guarded(linear, 1))
+            around_watch([&] { vga.write(uint16_t(linear - 0xA0000), v); });
+        else
+            vga.write(uint16_t(linear - 0xA0000), v);
         return;
     }
     if (linear >= 0xC0000 && !(linear >= uint32_t(Ems::kFrameSeg) << 4 &&
@@ -99,7 +128,10 @@ bool in_window(FarPtr p, uint16_t n, uint16_t* offset) {
 void Machine::move(FarPtr from, FarPtr to, uint16_t n) {
     uint16_t src, dst;
     if (in_window(from, n, &src) && in_window(to, n, &dst)) {
-        vga.move(dst, src, n);
+        if (guarded(from.linear() & 0xFFFFF, n) || guarded(to.linear() & 0xFFFFF, n))
+            around_watch([&] { vga.move(dst, src, n); });
+        else
+            vga.move(dst, src, n);
         return;
     }
     for (uint16_t i = 0; i < n; ++i) write((to + i).linear(), read((from + i).linear()));
@@ -108,7 +140,10 @@ void Machine::move(FarPtr from, FarPtr to, uint16_t n) {
 void Machine::fill(FarPtr to, uint8_t v, uint16_t n) {
     uint16_t dst;
     if (in_window(to, n, &dst)) {
-        vga.fill(dst, v, n);
+        if (guarded(to.linear() & 0xFFFFF, n))
+            around_watch([&] { vga.fill(dst, v, n); });
+        else
+            vga.fill(dst, v, n);
         return;
     }
     fill_bytes(to, v, n);
@@ -123,7 +158,10 @@ void Machine::fill_bytes(FarPtr to, uint8_t v, uint16_t n) {
 void Machine::write_run(FarPtr to, const uint8_t* bytes, uint16_t n) {
     uint16_t dst;
     if (in_window(to, n, &dst)) {
-        vga.write_run(dst, bytes, n);
+        if (guarded(to.linear() & 0xFFFFF, n))
+            around_watch([&] { vga.write_run(dst, bytes, n); });
+        else
+            vga.write_run(dst, bytes, n);
         return;
     }
     for (uint16_t i = 0; i < n; ++i) write((to + i).linear(), bytes[i]);
@@ -132,7 +170,10 @@ void Machine::write_run(FarPtr to, const uint8_t* bytes, uint16_t n) {
 void Machine::read_run(FarPtr from, uint8_t* out, uint16_t n) {
     uint16_t src;
     if (in_window(from, n, &src)) {
-        vga.read_run(src, out, n);
+        if (guarded(from.linear() & 0xFFFFF, n))
+            around_watch([&] { vga.read_run(src, out, n); });
+        else
+            vga.read_run(src, out, n);
         return;
     }
     for (uint16_t i = 0; i < n; ++i) out[i] = read((from + i).linear());
@@ -207,6 +248,11 @@ void Machine::console_write(const std::string& text) {
         fwrite(text.data(), 1, text.size(), stdout);
         fflush(stdout);
     }
+}
+
+void Machine::notice(const std::string& text) {
+    log.add("notice " + text);
+    fprintf(stderr, "%s: %s\n", program_invocation_short_name, text.c_str());
 }
 
 void Machine::power_off(int code) {

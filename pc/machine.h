@@ -10,6 +10,7 @@
 #include "pc/clock.h"
 #include "pc/config.h"
 #include "pc/cpu.h"
+#include "pc/display_watch.h"
 #include "pc/dos.h"
 #include "pc/ems.h"
 #include "pc/event_log.h"
@@ -49,6 +50,17 @@ public:
     void write_run(FarPtr to, const uint8_t* bytes, uint16_t n);
     void read_run(FarPtr from, uint8_t* out, uint16_t n);
     uint8_t* ram() { return ram_.data(); }
+
+    // The box of display memory that the program's pointer is drawn in
+    // (display_watch.h); linear addresses, 40 bytes a row as the adapter's
+    // planar mode has them.
+    void watch_display(uint32_t linear, uint16_t rows, uint16_t bytes, uint16_t pitch, DisplayWatchHandler h) {
+        watch_.set(linear, rows, bytes, pitch, h);
+    }
+    void unwatch_display() { watch_.clear(); }
+    bool display_watched() const { return watch_.handler() != nullptr; }
+    // Off only where a test shows what happens without the guard.
+    void set_display_guard(bool on) { guard_on_ = on; }
     static constexpr uint32_t kRamSize = 0x100000;
 
     void interrupt(int intno, REGS& r, SREGS* s, const HostRefs* refs);
@@ -73,6 +85,8 @@ public:
     void console_write(const std::string& text);
     const std::string& console_text() const { return console_; }
     void set_echo_console(bool echo) { echo_console_ = echo; }
+    // A line for the user on standard error, also logged (pc::host_notice).
+    void notice(const std::string& text);
 
     [[noreturn]] void power_off(int code);
 
@@ -100,6 +114,12 @@ private:
     static constexpr uint64_t kIdleWakeEarlyUs = 500;
     uint8_t read_status(uint16_t port);
     [[gnu::noinline]] void fill_bytes(FarPtr to, uint8_t v, uint16_t n);
+    // Runs an access of n bytes upward from linear that touches the watched
+    // box between the watch's take-away and put-back.
+    bool guarded(uint32_t linear, uint32_t n) const { return guard_on_ && !in_watch_ && watch_.hits(linear, n); }
+    void run_watch(DisplayWatchHandler h, bool away);
+    template <typename Access>
+    void around_watch(Access access);
 
     Frontend* frontend_ = nullptr;
     std::vector<uint8_t> ram_;
@@ -112,6 +132,9 @@ private:
     bool echo_console_ = true;
     bool in_window_ = false;
     bool interrupts_ = true;
+    DisplayWatch watch_;
+    bool in_watch_ = false;
+    bool guard_on_ = true;
 };
 
 }  // namespace pc

@@ -30,6 +30,8 @@ void Mouse::reset_driver() {
     x_ = 320;
     y_ = 100;
     page_ = 0;
+    shift_ = moved_shift_ = 0;
+    moved_ = false;
 }
 
 bool Mouse::installed() const { return m_.config().mouse; }
@@ -40,10 +42,17 @@ void Mouse::set_range(int lo, int hi, int* min, int* max) {
     *max = hi;
 }
 
-void Mouse::clip_position(bool tell_frontend) {
+void Mouse::clip_position() {
     x_ = std::clamp(x_, min_x_, max_x_);
     y_ = std::clamp(y_, min_y_, max_y_);
-    if (tell_frontend && m_.frontend()) m_.frontend()->on_mouse_moved(m_, x_, y_);
+}
+
+int Mouse::rows_from() const {
+    int shift = moved_ ? moved_shift_ : shift_;
+    // Only a shift to a strip on the screen holds: a move of the program's
+    // own elsewhere (the pointer put somewhere at start) or a strip that
+    // has gone leaves the rows the screen's.
+    return shift != 0 && shift == m_.vga.strip_first_row() ? shift : 0;
 }
 
 // Services 05h and 06h: the count since the last call and where the last
@@ -68,7 +77,7 @@ void Mouse::int33(REGS& r, const HostRefs* refs) {
     switch (r.x.ax) {
         case 0x00:
             reset_driver();
-            clip_position(true);
+            clip_position();
             r.x.ax = 0xFFFF;
             r.x.bx = 2;
             break;
@@ -77,12 +86,18 @@ void Mouse::int33(REGS& r, const HostRefs* refs) {
             r.x.cx = uint16_t(x_);
             r.x.dx = uint16_t(y_);
             break;
-        case 0x04:
-            // A move the program makes itself raises no movement event.
+        case 0x04: {
+            // A move the program makes itself raises no movement event. The
+            // host's pointer stays where it is: what changed is how the
+            // program counts its rows.
+            int before = y_;
             x_ = int16_t(r.x.cx);
             y_ = int16_t(r.x.dx);
-            clip_position(true);
+            clip_position();
+            moved_shift_ = (moved_ ? moved_shift_ : shift_) + before - y_;
+            moved_ = true;
             break;
+        }
         case 0x05:
             counter(r, presses_, press_x_, press_y_, presses_);
             break;
@@ -90,7 +105,10 @@ void Mouse::int33(REGS& r, const HostRefs* refs) {
             if (r.x.bx == 0) {
                 // Every input poll of the program reads this counter once:
                 // the host gets its turn, and a poll that finds nothing new
-                // gives the processor away instead of spinning.
+                // gives the processor away instead of spinning. A pointer
+                // the program moved itself (into a strip's rows and back, or
+                // anywhere) is where the host's pointer is again.
+                if (placed_ && moved_) host_place(place_column_, place_row_);
                 m_.input_poll();
                 uint32_t keys = m_.keyboard.pushed();
                 if (!changed_since_poll_ && keys == keys_at_poll_) m_.idle();
@@ -101,11 +119,11 @@ void Mouse::int33(REGS& r, const HostRefs* refs) {
             break;
         case 0x07:
             set_range(int16_t(r.x.cx), int16_t(r.x.dx), &min_x_, &max_x_);
-            clip_position(true);
+            clip_position();
             break;
         case 0x08:
             set_range(int16_t(r.x.cx), int16_t(r.x.dx), &min_y_, &max_y_);
-            clip_position(true);
+            clip_position();
             break;
         case 0x0C:
             handler_mask_ = r.x.cx;
@@ -121,6 +139,12 @@ void Mouse::int33(REGS& r, const HostRefs* refs) {
 }
 
 void Mouse::host_move(int x, int y) {
+    // A move in the driver's own terms (a script's): no host place holds.
+    placed_ = false;
+    move_to(x, y);
+}
+
+void Mouse::move_to(int x, int y) {
     x = std::clamp(x, min_x_, max_x_);
     y = std::clamp(y, min_y_, max_y_);
     if (x == x_ && y == y_) return;
@@ -128,6 +152,15 @@ void Mouse::host_move(int x, int y) {
     y_ = y;
     pending_events_ |= kMoved;
     changed_since_poll_ = true;
+}
+
+void Mouse::host_place(int column, int row) {
+    placed_ = true;
+    place_column_ = column;
+    place_row_ = row;
+    shift_ = rows_from();
+    moved_ = false;
+    move_to(2 * column, row - shift_);  // the driver's x runs 0..639 in this mode
 }
 
 void Mouse::host_button(int button, bool down) {

@@ -31,6 +31,12 @@ public:
     // Host side. Position in the driver's coordinates (x 0..639 in mode 0Dh's
     // virtual width, y 0..199); buttons 0 = left, 1 = right.
     void host_move(int x, int y);
+    // A pointing device that tells where it is rather than how far it moved
+    // (any desktop pointer, a tablet, a touch screen): the screen pixel
+    // (column, row) it is over. Where the program counts the rows of the
+    // split screen's strip (it moves the mouse there itself as the pointer
+    // crosses into it), a place over the strip is the strip's row.
+    void host_place(int column, int row);
     void host_button(int button, bool down);
     // Called at every interrupt window: runs the handler if movement waits.
     void deliver();
@@ -45,7 +51,11 @@ private:
     void reset_driver();
     // Keeps the position inside the ranges; tells the front-end when the
     // program's own call moved the pointer.
-    void clip_position(bool tell_frontend);
+    void clip_position();
+    void move_to(int x, int y);
+    // The first screen row of the rows the program counts from: 0, or the
+    // strip's first row once the program has moved the mouse into it.
+    int rows_from() const;
     void counter(REGS& r, const uint16_t* counts, const int* xs, const int* ys, uint16_t* out_counts);
     static void set_range(int lo, int hi, int* min, int* max);
 
@@ -62,6 +72,16 @@ private:
     bool changed_since_poll_ = false;  // the mouse changed since the last input poll
     uint32_t keys_at_poll_ = 0;        // the keyboard's count of keys at the last input poll
     uint16_t page_ = 0;
+    // The program's own moves shift its rows by the strip's first row as
+    // the pointer crosses into the strip and back. The shift is taken at
+    // the next place the host reports, when the strip it names is shown.
+    int shift_ = 0;
+    int moved_shift_ = 0;
+    bool moved_ = false;
+    // The host's last place, once it has told one: after a move of the
+    // program's own the pointer goes back under it at the next poll.
+    bool placed_ = false;
+    int place_column_ = 0, place_row_ = 0;
 };
 
 }  // namespace pc

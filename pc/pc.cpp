@@ -36,6 +36,12 @@ void outpw(uint16_t port, uint16_t value) {
 void disable_interrupts() { machine().set_interrupts(false); }
 void enable_interrupts() { machine().set_interrupts(true); }
 
+void watch_display(FarPtr box, uint16_t rows, uint16_t bytes, uint16_t pitch, DisplayWatchHandler handler) {
+    machine().watch_display(box.linear() & 0xFFFFF, rows, bytes, pitch, handler);
+}
+void unwatch_display() { machine().unwatch_display(); }
+bool display_watched() { return machine().display_watched(); }
+
 uint8_t peekb(FarPtr p) { return machine().read(p.linear()); }
 void pokeb(FarPtr p, uint8_t v) { machine().write(p.linear(), v); }
 uint16_t peekw(FarPtr p) {
@@ -130,6 +136,17 @@ void dos_gettime(uint8_t* hour, uint8_t* min, uint8_t* sec, uint8_t* hund) {
 }
 
 void log_event(const char* line) { machine().log.add(line); }
+
+void card_standby() { machine().card.standby(); }
+
+void host_notice(const char* text) { machine().notice(text); }
+
+int dos_host_path(const char* path, char* out, size_t size) {
+    std::string host;
+    int found = machine().dos.host_path(path, &host);
+    if (size) snprintf(out, size, "%s", host.c_str());
+    return found;
+}
 
 void power_off(int code) { machine().power_off(code); }
 

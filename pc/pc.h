@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "pc/display_watch.h"
 #include "pc/types.h"
 
 namespace pc {
@@ -43,6 +44,14 @@ void fmemset(FarPtr to, uint8_t value, uint16_t n);
 void fmemcpy(FarPtr to, const uint8_t* from, uint16_t n);
 // _fmemcpy into ordinary memory: n bytes upward, each read in turn.
 void fmemread(uint8_t* to, FarPtr from, uint16_t n);
+
+// The box of display memory the pointer is drawn in: rows of bytes, pitch
+// apart, from box. Any access of the program that touches it runs between
+// the handler's take-away and put-back (display_watch.h).
+void watch_display(FarPtr box, uint16_t rows, uint16_t bytes, uint16_t pitch, DisplayWatchHandler handler);
+void unwatch_display();
+// Whether this machine has a box watched: the pointer is drawn on it.
+bool display_watched();
 
 // --- A driver loaded into memory -------------------------------------------
 // Conventional memory that a far-called routine can reach (its image, the
@@ -131,6 +140,23 @@ void dos_gettime(uint8_t* hour, uint8_t* min, uint8_t* sec, uint8_t* hund);
 // One line in the machine's event log. Screens that are not drawn yet
 // report through it what they would have shown.
 void log_event(const char* line);
+
+// The program has closed its capture screen. A card's camera would simply
+// stay plugged in; the host's camera behind this card is shared with other
+// programs and costs the host while it streams, so it is let go until the
+// card is looked at again.
+void card_standby();
+
+// A line for the user on the host's terminal (standard error), and in the
+// event log as "notice <text>": what the program's own screens cannot say
+// in full, such as the host file behind a DOS name.
+void host_notice(const char* text);
+
+// Where the DOS path leads on the host, written into out (cut to size):
+// the file or folder it names, or the name it would be made as. 1 when it
+// names something that is there, 0 when nothing is, -1 when its drive is
+// not mapped (out is then empty).
+int dos_host_path(const char* path, char* out, size_t size);
 
 // Ends the program with a return code: the front-end shuts down and the
 // process exits. Never returns (throws pc::Halt to the launcher or test).

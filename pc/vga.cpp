@@ -335,8 +335,34 @@ void Vga::out(uint16_t port, uint8_t value) {
     }
 }
 
+void Vga::set_registers(const Registers& r) {
+    seq_ = r.seq;
+    gc_ = r.gc;
+    latch_ = r.latch;
+    seq_index_ = r.seq_index;
+    gc_index_ = r.gc_index;
+    update_plain_write();
+}
+
+void Vga::set_rest_registers() {
+    seq_[2] = 0x0F;
+    gc_[0] = gc_[1] = gc_[2] = gc_[3] = gc_[4] = 0;
+    gc_[5] &= uint8_t(~0x0B);
+    gc_[7] = 0x0F;
+    gc_[8] = 0xFF;
+    update_plain_write();
+}
+
 uint16_t Vga::line_compare() const {
     return uint16_t(crtc_[0x18] | (crtc_[0x07] >> 4 & 1) << 8 | (crtc_[0x09] >> 6 & 1) << 9);
+}
+
+int Vga::strip_first_row() const {
+    // A row is scanned twice, and shows the strip when its second scan line
+    // lies past the line compare (as scan_planar draws it).
+    if (mode_ != 0x0D) return -1;
+    int row = (line_compare() + 1) / 2;
+    return row < ScanOut::kHeight ? row : -1;
 }
 
 void Vga::set_dac(uint8_t index, uint8_t r, uint8_t g, uint8_t b) {

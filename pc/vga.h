@@ -64,6 +64,10 @@ public:
     void set_start_address(uint16_t addr) { crtc_[0x0C] = addr >> 8; crtc_[0x0D] = addr & 0xFF; }
     uint16_t start_address() const { return uint16_t(crtc_[0x0C] << 8 | crtc_[0x0D]); }
     uint16_t line_compare() const;
+    // The first of the 200 rows on the screen that shows display memory
+    // from its start (the split screen's strip below the line compare),
+    // or -1 when the screen has no strip.
+    int strip_first_row() const;
     void set_dac(uint8_t index, uint8_t r, uint8_t g, uint8_t b);  // 6-bit values
     std::array<uint8_t, 3> dac(uint8_t index) const { return dac_[index]; }
     void set_attribute(uint8_t index, uint8_t value) { attr_[index & 0x1F] = value; }
@@ -87,6 +91,22 @@ public:
     // As the monitor shows it during a frame: from the start address the
     // CRTC took when the frame's retrace began.
     void scan_out(ScanOut& out, uint16_t start) const;
+
+    // What a routine of the program that programs the sequencer and the
+    // graphics controller leaves behind, and the latches its last read
+    // loaded: all an interrupting routine must give back untouched.
+    struct Registers {
+        std::array<uint8_t, 8> seq;
+        std::array<uint8_t, 16> gc;
+        std::array<uint8_t, 4> latch;
+        uint8_t seq_index, gc_index;
+    };
+    Registers registers() const { return {seq_, gc_, latch_, seq_index_, gc_index_}; }
+    void set_registers(const Registers& r);
+    // The values a routine that draws may count on finding: all planes
+    // written, plane 0 read, write and read mode 0, no set/reset, rotation
+    // or logical function, every bit written, every plane compared.
+    void set_rest_registers();
 
 private:
     // Whether a CPU write simply stores its byte into the planes of the map

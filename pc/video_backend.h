@@ -5,6 +5,7 @@
 // the card then has no signal and says why.
 #pragma once
 #include <cerrno>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -23,8 +24,14 @@ struct CaptureInput {
     std::vector<std::pair<std::string, std::string>> options;  // the input format's own
     std::string name;             // as messages name the source
     std::string description;      // the mode asked for, for the log ("/dev/video0 yuyv422 640x480 at 30 fps")
-    int first_picture_ms = 3000;  // no picture for this long: the camera sends nothing
-    int retry_pause_ms = 1000;    // after a failure, the next grab after this opens it again
+    int first_picture_ms = 10000;  // no picture for this long: the camera sends nothing
+    int retry_pause_ms = 1000;     // after a failure, a look after this opens it again
+    int start_grace_ms = 600;      // a grab this soon after opening waits for the first picture
+    // Asked on the program's thread before each opening: looks at the device
+    // and sets the options and the description for the mode to ask of it;
+    // false (and *why) when the device cannot be used now. Unset: the options
+    // stand as given.
+    std::function<bool(CaptureInput& input, std::string* why)> prepare;
 };
 
 struct VideoBackend {
@@ -36,7 +43,7 @@ struct VideoBackend {
 
 // Bumped whenever VideoBackend or the types it carries change, so a module
 // left over from another build is refused rather than called wrongly.
-constexpr int kVideoBackendVersion = 1;
+constexpr int kVideoBackendVersion = 2;
 constexpr const char* kVideoModuleName = "stopmo-video.so";
 constexpr const char* kVideoModuleEntry = "stopmo_video_backend";
 using VideoBackendEntry = const VideoBackend* (*)(int version);

@@ -2,8 +2,11 @@
 // camera device as the card's source through the video back-end.
 #include "pc/video_camera.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <numeric>
 #include <tuple>
 
 #include "pc/video_backend.h"
@@ -68,6 +71,41 @@ std::string fps_text(const CameraInterval& i) {
 
 }  // namespace
 
+CameraSize size_in_range(const CameraSizeRange& r) {
+    auto on_grid = [](int v, int lo, int hi, int step) { return v >= lo && v <= hi && (step <= 0 || (v - lo) % step == 0); };
+    CameraSize best;
+    int step = std::max(r.step_width, 1);
+    for (int w = r.min_width; w <= r.max_width; w += step) {
+        if (w * 3 % 4) continue;
+        int h = w * 3 / 4;
+        if (w < kMinWidth || h < kMinHeight || !on_grid(h, r.min_height, r.max_height, r.step_height)) continue;
+        if (best.width == 0 || std::abs(w - 640) < std::abs(best.width - 640)) best = {w, h, {}};
+    }
+    if (best.width) return best;
+    auto fit = [](int want, int lo, int hi, int step) {
+        int v = std::clamp(want, lo, std::max(lo, hi));
+        return step > 0 ? lo + (v - lo) / step * step : v;
+    };
+    return {fit(640, r.min_width, r.max_width, r.step_width), fit(480, r.min_height, r.max_height, r.step_height), {}};
+}
+
+CameraInterval interval_in_range(CameraInterval fastest, CameraInterval slowest, CameraInterval step) {
+    // In whole numbers: interval a/b is at least 1/30 s when 30a >= b.
+    auto at_most_30 = [](CameraInterval i) { return uint64_t(i.num) * 30 >= i.den; };
+    if (!fastest.den || !slowest.den) return fastest;
+    if (at_most_30(fastest)) return fastest;
+    if (!at_most_30(slowest)) return slowest;
+    if (!step.num || !step.den) return {1, 30};
+    // The least k with fastest + k step >= 1/30.
+    uint64_t a = fastest.num, b = fastest.den, c = step.num, d = step.den;
+    uint64_t need = b * d - 30 * a * d, per = 30 * c * b;
+    uint64_t k = (need + per - 1) / per;
+    uint64_t num = a * d + k * c * b, den = b * d;
+    uint64_t g = std::gcd(num, den);
+    CameraInterval i{uint32_t(num / g), uint32_t(den / g)};
+    return double(i.num) / i.den <= double(slowest.num) / slowest.den ? i : slowest;
+}
+
 std::string fourcc_text(uint32_t code) {
     std::string s;
     for (int i = 0; i < 4; ++i) {
@@ -116,6 +154,15 @@ std::optional<CameraMode> choose_camera_mode(const CameraDevice& device) {
     return best;
 }
 
+std::string camera_refusal(const CameraDevice& device) {
+    if (!device.trouble.empty()) return device.trouble;
+    if (!device.capture) return "not a camera (it delivers no pictures)";
+    if (choose_camera_mode(device)) return "";
+    std::string sends;
+    for (const CameraFormat& f : device.formats) sends += (sends.empty() ? "" : ", ") + fourcc_text(f.fourcc);
+    return "nothing the card can take" + (sends.empty() ? std::string(": it lists no formats") : ": it sends " + sends);
+}
+
 std::string camera_list_text(const std::vector<CameraDevice>& devices) {
     std::string t;
     size_t shown = 0;
@@ -151,7 +198,7 @@ std::string camera_list_text(const std::vector<CameraDevice>& devices) {
              "  again)? Is another program holding the camera?\n";
     t += "Other sources for --camera:\n"
          "  test                 a moving test scene (the default)\n"
-         "  still.png            a picture: PNG, or any picture FFmpeg reads\n"
+         "  still.png            a picture: PNG, JPEG, GIF, BMP, TIFF, WebP, ...\n"
          "  takes/               a folder of pictures, one a grab in name order\n"
          "  clip.mp4             a video file, the picture of the moment\n"
          "  /dev/video0          a camera device, by its path\n"
@@ -171,20 +218,25 @@ std::unique_ptr<VideoSource> make_camera_source(const std::string& device, std::
     in.url = device;
     in.format = "video4linux2";
     in.name = device;
-    CameraDevice d = query_camera(device);
-    // A device that cannot be asked now is opened as it is: the reason
-    // shows when the card looks for a signal, and a later grab tries again.
-    if (d.trouble.empty()) {
-        std::optional<CameraMode> mode = choose_camera_mode(d);
-        if (mode) {
-            in.options = {{"input_format", mode->pixel_format},
-                          {"video_size", std::to_string(mode->width) + "x" + std::to_string(mode->height)}};
-            if (mode->interval.fps() > 0)
-                in.options.push_back(
-                    {"framerate", std::to_string(mode->interval.den) + "/" + std::to_string(mode->interval.num)});
-            in.description = device + " " + mode->text();
+    // Asked again at each opening, so that a camera refused a first time
+    // (busy, denied, unplugged) comes back in the mode chosen for it, and one
+    // that sends nothing the card can take is refused with the reason.
+    in.prepare = [device](CaptureInput& input, std::string* why) {
+        CameraDevice d = query_camera(device);
+        std::string refusal = camera_refusal(d);
+        if (!refusal.empty()) {
+            if (why) *why = refusal;
+            return false;
         }
-    }
+        CameraMode mode = *choose_camera_mode(d);
+        input.options = {{"input_format", mode.pixel_format},
+                         {"video_size", std::to_string(mode.width) + "x" + std::to_string(mode.height)}};
+        if (mode.interval.fps() > 0)
+            input.options.push_back(
+                {"framerate", std::to_string(mode.interval.den) + "/" + std::to_string(mode.interval.num)});
+        input.description = device + " " + mode.text();
+        return true;
+    };
     return backend->capture(in);
 }
 

@@ -52,11 +52,28 @@ std::string ffmpeg_pixel_format(uint32_t fourcc);
 std::vector<std::string> camera_device_paths();
 CameraDevice query_camera(const std::string& path);
 
+// What a device offers as a range (V4L2's stepwise or continuous sizes).
+struct CameraSizeRange {
+    int min_width = 0, max_width = 0, step_width = 0;
+    int min_height = 0, max_height = 0, step_height = 0;
+};
+// The size the card takes from a range: the 4:3 size nearest 640 x 480 of
+// at least 512 x 400; without one, the size of the range nearest 640 x 480.
+CameraSize size_in_range(const CameraSizeRange& range);
+// The picture interval the card takes from a range (fastest, slowest,
+// step; a zero step: any): the rate nearest 30 at or under it, or the
+// slowest when every rate is faster.
+CameraInterval interval_in_range(CameraInterval fastest, CameraInterval slowest, CameraInterval step);
+
 // The mode the card uses: the one closest to the 4:3 of the card's picture
 // among those at least 512 x 400 (the largest when none is), then the
 // smaller, then the faster, then the uncompressed. None when the device
 // delivers nothing the card can take.
 std::optional<CameraMode> choose_camera_mode(const CameraDevice& device);
+
+// Why a device cannot be used as it is: empty when it can ("nothing the
+// card can take: it sends Z16").
+std::string camera_refusal(const CameraDevice& device);
 
 // The text of --camera list for these devices.
 std::string camera_list_text(const std::vector<CameraDevice>& devices);

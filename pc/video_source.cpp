@@ -74,14 +74,15 @@ private:
 // over. Looking at the signal shows the picture the next grab would keep.
 class FolderSource : public VideoSource {
 public:
-    explicit FolderSource(std::vector<std::string> files) : files_(std::move(files)) {}
+    FolderSource(std::string path, std::vector<std::string> files) : path_(std::move(path)), files_(std::move(files)) {}
     bool signal() override { return !failed_; }
+    std::string trouble() override { return failed_ ? path_ + ": no picture in it can be shown (" + why_ + ")" : ""; }
     bool picture(uint64_t, bool next, LumaFrame& out) override {
         if (failed_) return false;
         size_t want = taken_ < 0 ? 0 : size_t(taken_ + 1) % files_.size();
         for (size_t tries = 0; tries < files_.size(); ++tries) {
             size_t i = (want + tries) % files_.size();
-            if (load_picture_luma(files_[i], out, nullptr)) {
+            if (load_picture_luma(files_[i], out, &why_)) {
                 if (next) taken_ = long(i);
                 return true;
             }
@@ -91,7 +92,9 @@ public:
     }
 
 private:
+    std::string path_;
     std::vector<std::string> files_;
+    std::string why_;  // the last file's that could not be shown
     long taken_ = -1;
     bool failed_ = false;
 };
@@ -149,7 +152,7 @@ std::unique_ptr<VideoSource> make_folder_source(const std::string& path, std::st
         return make_dead_source(path + ": no pictures in the folder");
     }
     std::sort(files.begin(), files.end());
-    return std::make_unique<FolderSource>(std::move(files));
+    return std::make_unique<FolderSource>(path, std::move(files));
 }
 
 std::unique_ptr<VideoSource> open_video_source(const std::string& source, std::string* why) {

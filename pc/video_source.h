@@ -18,9 +18,20 @@ struct LumaFrame {
     uint8_t at(int x, int row) const { return y[size_t(row) * kWidth + size_t(x)]; }
 };
 
+// Where a source tells what the user should hear of (pictures it had to
+// pass over) and what the log should hold (the mode a camera was opened
+// in). Called on the program's own thread only.
+class SourceReports {
+public:
+    virtual ~SourceReports() = default;
+    virtual void log(const std::string& line) = 0;
+    virtual void say(const std::string& line) = 0;
+};
+
 class VideoSource {
 public:
     virtual ~VideoSource() = default;
+    void report_to(SourceReports* reports) { reports_ = reports; }
     // False once the source has failed for good (a file that cannot be read,
     // a camera that went away): the card then sees no video signal.
     virtual bool signal() = 0;
@@ -28,12 +39,18 @@ public:
     // for the program (a folder moves on to its next image). False when no
     // picture can be had; the source has then lost its signal.
     virtual bool picture(uint64_t t_us, bool next, LumaFrame& out) = 0;
-    // While there is no signal: why, in words, naming the source ("/dev/video0:
-    // cannot open: busy ..."); empty when the source cannot tell.
+    // After signal() or picture() said no: why, in words, naming the source
+    // ("/dev/video0: cannot open: busy ..."); empty when the source cannot tell.
     virtual std::string trouble() { return {}; }
     // What the source delivers, for the log when it is opened; empty for
     // the plain sources.
     virtual std::string description() { return {}; }
+    // The program has no use for the source for now: what it holds on the
+    // host (a camera device) is let go, and taken again at the next look.
+    virtual void release() {}
+
+protected:
+    SourceReports* reports_ = nullptr;
 };
 
 // The launcher's --camera value: "test", an image file, a folder of images,

@@ -25,8 +25,8 @@ int xioctl(int fd, unsigned long request, void* arg) {
     return rc;
 }
 
-// Discrete sizes as they are; for a range of sizes, the card's favourite
-// inside it and the largest.
+// Discrete sizes and rates as they are; from a range, the card's choice
+// inside it (and the largest size, which the listing shows).
 std::vector<CameraSize> sizes_of(int fd, uint32_t fourcc) {
     std::vector<CameraSize> sizes;
     v4l2_frmsizeenum fs{};
@@ -37,13 +37,11 @@ std::vector<CameraSize> sizes_of(int fd, uint32_t fourcc) {
             continue;
         }
         const v4l2_frmsize_stepwise& r = fs.stepwise;
-        auto fits = [&](uint32_t w, uint32_t h) {
-            return w >= r.min_width && w <= r.max_width && h >= r.min_height && h <= r.max_height &&
-                   (r.step_width == 0 || (w - r.min_width) % r.step_width == 0) &&
-                   (r.step_height == 0 || (h - r.min_height) % r.step_height == 0);
-        };
-        if (fits(640, 480)) sizes.push_back({640, 480, {}});
-        sizes.push_back({int(r.max_width), int(r.max_height), {}});
+        CameraSize pick = size_in_range({int(r.min_width), int(r.max_width), int(r.step_width), int(r.min_height),
+                                         int(r.max_height), int(r.step_height)});
+        sizes.push_back(pick);
+        if (pick.width != int(r.max_width) || pick.height != int(r.max_height))
+            sizes.push_back({int(r.max_width), int(r.max_height), {}});
         break;
     }
     for (CameraSize& size : sizes) {
@@ -55,7 +53,13 @@ std::vector<CameraSize> sizes_of(int fd, uint32_t fourcc) {
             if (fi.type == V4L2_FRMIVAL_TYPE_DISCRETE) {
                 size.intervals.push_back({fi.discrete.numerator, fi.discrete.denominator});
             } else {
-                size.intervals.push_back({fi.stepwise.min.numerator, fi.stepwise.min.denominator});
+                // A continuous range takes any interval inside it.
+                bool any = fi.type == V4L2_FRMIVAL_TYPE_CONTINUOUS;
+                size.intervals.push_back(
+                    interval_in_range({fi.stepwise.min.numerator, fi.stepwise.min.denominator},
+                                      {fi.stepwise.max.numerator, fi.stepwise.max.denominator},
+                                      any ? CameraInterval{} : CameraInterval{fi.stepwise.step.numerator,
+                                                                              fi.stepwise.step.denominator}));
                 break;
             }
         }
@@ -103,6 +107,16 @@ CameraDevice query_camera(const std::string& path) {
     d.driver = reinterpret_cast<const char*>(cap.driver);
     uint32_t caps = (cap.capabilities & V4L2_CAP_DEVICE_CAPS) ? cap.device_caps : cap.capabilities;
     d.capture = (caps & V4L2_CAP_VIDEO_CAPTURE) != 0;
+    // A camera another program streams from opens, but refuses buffers to
+    // anyone else: asked for none, it tells at once that it is busy.
+    v4l2_requestbuffers none{};
+    none.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
+    none.memory = V4L2_MEMORY_MMAP;
+    if (d.capture && xioctl(fd, VIDIOC_REQBUFS, &none) != 0 && errno == EBUSY) {
+        d.trouble = capture_open_trouble(EBUSY);
+        ::close(fd);
+        return d;
+    }
     if (d.capture) {
         v4l2_fmtdesc fd_desc{};
         fd_desc.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;

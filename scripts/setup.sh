@@ -9,7 +9,7 @@ PACKAGES=(
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libavdevice-dev
   libx86emu-dev nasm clang libclang-rt-dev libimagequant-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  netpbm xvfb xauth x11-apps xfonts-base
+  netpbm xvfb xauth x11-apps xfonts-base xdotool
   ffmpeg
   desktop-file-utils man-db groff-base
 )

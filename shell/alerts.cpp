@@ -115,6 +115,8 @@ void wait_for_ok() {
     }
 }
 
+AlertWatch* watch = nullptr;
+
 // The alert's texts in its buffers, then the box in the bottom strip. The
 // log names every alert the program raises, even one that finds no strip
 // to open in (screens tried on their own, without the program's windows).
@@ -125,6 +127,7 @@ int open_alert(uint16_t number) {
     char n[8];
     std::snprintf(n, sizeof n, "%u", unsigned(number));
     log_shown("alert", n);
+    if (watch) watch->raised(number);
     return capturePanel && req_open(&alertBox, capturePanel);
 }
 
@@ -139,6 +142,9 @@ void run_alert() {
 }
 
 }  // namespace
+
+AlertWatch::AlertWatch() : outer_(watch) { watch = this; }
+AlertWatch::~AlertWatch() { watch = outer_; }
 
 void alerts_init() {
     std::memset(titleBuffer, 0, sizeof titleBuffer);

@@ -37,6 +37,22 @@ enum AlertNumber : uint16_t {
     kAlertNoTitle = 16,            // "Title file not found."
 };
 
+// While one lives, it hears of every alert raised, as the alert opens, so
+// that a caller can tell the user more than the alert's text (the file it
+// is about) at the moment the alert is shown. Watches nest; the newest
+// hears.
+class AlertWatch {
+public:
+    AlertWatch();
+    virtual ~AlertWatch();
+    AlertWatch(const AlertWatch&) = delete;
+    AlertWatch& operator=(const AlertWatch&) = delete;
+    virtual void raised(uint16_t number) = 0;
+
+private:
+    AlertWatch* outer_;
+};
+
 // What the "v" key shows in the message box.
 extern const char kVersionText[];
 

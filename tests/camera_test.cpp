@@ -108,7 +108,7 @@ TEST_F(CameraCard, EachFailureIsSaidOnceAndGrabsWorkAgainWhenTheCameraIsBack) {
     // Unplugged: the grab fails, and the reason is said once however often
     // the program looks.
     cam.hang_up();
-    for (int i = 0; i < 400 && camera->trouble().empty(); ++i) usleep(5000);
+    for (int i = 0; i < 400 && camera->signal(); ++i) usleep(5000);
     EXPECT_EQ(digitizer_grab(7), 0);
     EXPECT_EQ(card_detect(), 0);
     EXPECT_EQ(digitizer_grab(7), 0);
@@ -123,12 +123,18 @@ TEST_F(CameraCard, EachFailureIsSaidOnceAndGrabsWorkAgainWhenTheCameraIsBack) {
     EXPECT_EQ(said().size(), 1u);
 }
 
+// While it starts a camera gives the card its pulses but no picture; one
+// that never sends a picture is given up on.
 TEST_F(CameraCard, ACameraThatSendsNothingIsSaidSo) {
     testsupport::StandInCamera cam(fifo_path("silent"), 64, 48, "gray", std::vector<uint8_t>(64 * 48, 9));
     cam.plug_in(/*silent=*/true);
-    use(backend().capture(cam.input(300)));
-    EXPECT_EQ(card_detect(), 0);
-    EXPECT_EQ(said(), std::vector<std::string>{"no video signal: stand-in: no frames in 0.3 seconds"});
+    use(backend().capture(cam.input(300, 100, 50)));
+    EXPECT_EQ(card_detect(), kBase);
+    EXPECT_EQ(digitizer_grab(7), 0);
+    usleep(500 * 1000);
+    EXPECT_EQ(digitizer_grab(7), 0);
+    EXPECT_EQ(said(), (std::vector<std::string>{"no video signal: stand-in: no picture yet (the camera is starting)",
+                                                "no video signal: stand-in: no frames in 0.3 seconds"}));
     cam.hang_up();  // ends the read the reader waits in
 }
 
@@ -137,9 +143,11 @@ TEST_F(CameraCard, DevicesThatCannotBeOpenedSayWhy) {
     testsupport::StandInCamera cam(fifo_path("format"), 64, 48, "no-such-format", {1, 2, 3});
     cam.plug_in();
     use(backend().capture(cam.input()));
-    EXPECT_EQ(card_detect(), 0);
+    card_detect();
+    EXPECT_EQ(digitizer_grab(7), 0);
     cam.hang_up();
-    // A device name that leads nowhere, through the camera device path itself.
+    // A device name that leads nowhere, through the camera device path
+    // itself: refused before the capture screen opens.
     use(pc::make_camera_source("/dev/video-stopmo-missing", nullptr));
     EXPECT_EQ(card_detect(), 0);
     EXPECT_EQ(said(), (std::vector<std::string>{"no video signal: stand-in: format not supported",
@@ -193,6 +201,34 @@ TEST(Camera, TheModeChosenIsNearestToFourByThreeAndLargeEnough) {
     for (const Case& c : cases) {
         std::optional<pc::CameraMode> mode = pc::choose_camera_mode(c.device);
         EXPECT_EQ(mode ? mode->text() : "", c.chosen) << c.what;
+    }
+}
+
+TEST(Camera, FromARangeTheSizeNearest640x480AndTheRateNearest30) {
+    struct SizeCase {
+        pc::CameraSizeRange range;
+        int width, height;
+    };
+    for (SizeCase c : {SizeCase{{160, 1920, 16, 120, 1080, 8}, 640, 480},
+                       SizeCase{{192, 1920, 48, 144, 1080, 36}, 624, 468},   // 640 x 480 not in the steps
+                       SizeCase{{320, 4096, 1, 240, 2160, 1}, 640, 480},     // continuous
+                       SizeCase{{800, 1920, 8, 600, 1080, 8}, 800, 600},     // nothing smaller
+                       SizeCase{{1280, 1920, 640, 720, 1080, 360}, 1280, 720},  // no 4:3 size at all
+                       SizeCase{{160, 400, 8, 120, 300, 4}, 400, 300}}) {       // none large enough
+        pc::CameraSize s = pc::size_in_range(c.range);
+        EXPECT_EQ(std::to_string(s.width) + "x" + std::to_string(s.height),
+                  std::to_string(c.width) + "x" + std::to_string(c.height))
+            << c.range.min_width << ".." << c.range.max_width << " step " << c.range.step_width;
+    }
+    struct RateCase {
+        pc::CameraInterval fastest, slowest, step;
+        double fps;
+    };
+    for (RateCase c : {RateCase{{1, 60}, {1, 5}, {1, 600}, 30}, RateCase{{1, 60}, {1, 1}, {0, 0}, 30},
+                       RateCase{{1, 60}, {1, 5}, {1, 70}, 22.105},  // 1/60 + 2/70 s: one step less is over 30
+                       RateCase{{1, 25}, {1, 5}, {1, 100}, 25}, RateCase{{1, 120}, {1, 60}, {1, 600}, 60}}) {
+        pc::CameraInterval i = pc::interval_in_range(c.fastest, c.slowest, c.step);
+        EXPECT_NEAR(i.fps(), c.fps, 0.01) << c.fastest.den << ".." << c.slowest.den << " step " << c.step.den;
     }
 }
 

@@ -236,6 +236,54 @@ TEST_F(CardTest, KnownPictureIntoOneTwoAndThreePlanes) {
     }
 }
 
+// A program held up between the field pulse and its trigger (a window on a
+// busy host) gets the picture a prompt one gets, row for row.
+TEST_F(CardTest, ALateTriggerStillGivesTheWholePictureRowForRow) {
+    TempFolder dir("late");
+    // Each row its own grey, so that a picture one row off shows.
+    auto grey = [](int x, int y) { return uint8_t((y * 5 + x / 40) % 256); };
+    ASSERT_TRUE(testsupport::write_grey_png(dir.file("rows.png"), 320, 200, grey));
+    std::string why;
+    m.card.set_source(pc::make_image_source(dir.file("rows.png"), &why));
+    ASSERT_EQ(card_detect(), kBase) << why;
+    auto planes = [&] {
+        std::vector<uint8_t> v;
+        for (int p = 0; p < 3; ++p)
+            for (uint32_t off = kGrabPage; off < kGrabPage + 8000u; ++off) v.push_back(m.vga.plane_byte(p, off));
+        return v;
+    };
+    fill_display(0xFF);
+    grab_into_page(7, 3);
+    const std::vector<uint8_t> prompt = planes();
+    // The same acquisition by hand, its trigger coming late by `late` us
+    // after the first whole-line pulse of a field.
+    for (uint64_t late : {0u, 64u * 3, 64u * 40, 12000u}) {
+        fill_display(0xFF);
+        uint64_t now = m.clock.now_us();
+        uint64_t next_field = pc::card_signal::field_start(now) + pc::card_signal::kFieldUs;
+        // The narrow line timing the read-out changed (registers 0 and 1).
+        for (uint8_t reg : {0, 1}) {
+            pc::outp(kBase, reg);
+            pc::outp(kBase + 1, reg ? 0x28 : 0x32);
+        }
+        m.clock.spin(next_field + 512 + late - now);
+        pc::outp(kBase, 4);
+        pc::outp(kBase + 1, 2);
+        pc::outp(kBase + 8, uint8_t(card_control | 1));
+        while (status() & 0x40) {
+        }
+        pc::outp(kBase, 4);
+        pc::outp(kBase + 1, 0x23);
+        pc::outp(kBase + 8, card_control);
+        card_read_planes(kGrabPageAddress, 3);
+        std::vector<uint8_t> got = planes();
+        size_t first = 0;
+        while (first < got.size() && got[first] == prompt[first]) ++first;
+        EXPECT_EQ(first, got.size()) << "trigger " << late << " us late: first difference in row "
+                                     << first % 8000 / 40 << " of plane " << first / 8000;
+    }
+}
+
 TEST_F(CardTest, LevelMovesTheBlackLevel) {
     m.card.set_source(std::make_unique<FlatSource>(128));
     ASSERT_EQ(card_detect(), kBase);
@@ -257,6 +305,14 @@ TEST_F(CardTest, SourceThatGoesAwayLeavesNoSignal) {
     EXPECT_TRUE(m.interrupts());
     for (int i = 0; i < 25000; ++i) ASSERT_EQ(status() & 0x07, 0);
     EXPECT_EQ(card_detect(), 0);
+}
+
+// A source that cannot tell why it has no picture still has the card say
+// something: every refusal has a reason on the console.
+TEST_F(CardTest, ARefusalIsSaidEvenWhenTheSourceCannotTellWhy) {
+    m.card.set_source(std::make_unique<FlatSource>(200, 0));
+    EXPECT_EQ(card_detect(), 0);
+    EXPECT_EQ(m.card.notices(), std::vector<std::string>{"no video signal: test: the source gave no picture"});
 }
 
 TEST(CardSource, MissingFileIsNoSignal) {
@@ -308,6 +364,22 @@ TEST(CardSource, FolderGivesOnePictureAGrabInNameOrder) {
         digitizer_read_planes(kGrabPageAddress, 1);
         EXPECT_EQ(b.m.vga.plane_byte(0, kGrabPage + 4020), expected ? 0xFF : 0x00);
     }
+}
+
+// A source that stops giving pictures says why on the console, not only in
+// the log: the user in a window sees only the alert.
+TEST(CardSource, AFolderWhosePicturesAreGoneSaysSo) {
+    TempFolder dir("vanishing");
+    ASSERT_TRUE(testsupport::write_grey_png(dir.file("a.png"), 4, 4, [](int, int) { return uint8_t(128); }));
+    BoundMachine b(card_config(dir.path.string()));
+    ASSERT_EQ(card_detect(), kBase);
+    ASSERT_EQ(digitizer_grab(7), 1);
+    fs::remove(dir.file("a.png"));
+    EXPECT_EQ(digitizer_grab(7), 0);
+    ASSERT_EQ(b.m.card.notices().size(), 1u);
+    EXPECT_EQ(b.m.card.notices()[0].rfind("no video signal: " + dir.path.string() + ": no picture in it can be shown", 0),
+              0u)
+        << b.m.card.notices()[0];
 }
 
 TEST(CardSource, StillPictureThroughFfmpeg) {

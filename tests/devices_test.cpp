@@ -31,10 +31,8 @@ pc::REGS regs(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx) {
 struct Recorder : pc::Frontend {
     int polls = 0;
     std::vector<double> tones;
-    std::vector<std::pair<int, int>> moves;
     void on_poll(pc::Machine&) override { ++polls; }
     void on_tone(pc::Machine&, double hz) override { tones.push_back(hz); }
-    void on_mouse_moved(pc::Machine&, int x, int y) override { moves.push_back({x, y}); }
 };
 
 // --- mouse -------------------------------------------------------------------
@@ -140,8 +138,6 @@ TEST_F(MouseTest, RangesSwapAndClip) {
     call(8, 0, 0, 120);
     r = call(3);
     EXPECT_EQ(r.x.dx, 120);
-    ASSERT_FALSE(fe.moves.empty());
-    EXPECT_EQ(fe.moves.back(), std::make_pair(500, 120));
 
     m.mouse.host_move(50, 199);
     EXPECT_EQ(m.mouse.x(), 100);

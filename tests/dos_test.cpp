@@ -145,6 +145,32 @@ TEST_F(DosTest, DriveMappingStaysSafe) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir / "C"), {}), 7);
 }
 
+// What a DOS name is on the host, for telling the user: the file found in
+// whatever case it has there, or the name DOS would make, never a place
+// outside the drive.
+TEST_F(DosTest, HostPathOfADosName) {
+    put("C/Film.sxm/film3.pic", "x");
+    fs::create_directory_symlink(dir / "D", dir / "C/OUT");
+    std::string root = fs::canonical(dir / "C").string();
+    struct Case {
+        const char* path;
+        int found;
+        std::string host;
+    } cases[] = {
+        {"C:\\FILM.SXM\\FILM3.PIC", 1, root + "/Film.sxm/film3.pic"},
+        {"c:\\film.sxm\\film4.pic", 0, root + "/Film.sxm/FILM4.PIC"},
+        {"C:\\NEW.SXM\\NEW1.PIC", 0, root + "/NEW.SXM/NEW1.PIC"},
+        {"C:\\..\\FILM.SXM", 1, root + "/Film.sxm"},
+        {"C:\\OUT\\X.PIC", 0, root + "/OUT/X.PIC"},
+        {"Q:\\X.PIC", -1, ""},
+    };
+    for (const Case& c : cases) {
+        std::string host = "unchanged";
+        EXPECT_EQ(dos().host_path(c.path, &host), c.found) << c.path;
+        EXPECT_EQ(host, c.host) << c.path;
+    }
+}
+
 TEST_F(DosTest, TextModeTranslatesLineEndsOnly) {
     const std::string content = std::string("\x00\x0A", 2) + "A\nB\rC\x1A\n\r";
     const std::string disk = std::string("\x00\x0D\x0A", 3) + "A\r\nB\rC\x1A\r\n\r";

@@ -6,8 +6,10 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "host/data_folder.h"
@@ -368,6 +370,15 @@ TEST(Window, HostInputReachesThePc) {
                         key_event(SDLK_LSHIFT)})
         SDL_PushEvent(&e);
     window.on_window(m);
+    // A press at a new place waits until the program's polls have read the
+    // place (two polls: the left button's release counter read twice).
+    m.set_frontend(&window);
+    for (int poll = 0; poll < 2; ++poll) {
+        pc::REGS p{};
+        p.x.ax = 0x0006;
+        m.mouse.int33(p, nullptr);
+    }
+    m.set_frontend(nullptr);
 
     pc::REGS r{};
     r.x.ax = 0x0005;  // right button presses, and where the last one was
@@ -381,6 +392,117 @@ TEST(Window, HostInputReachesThePc) {
     EXPECT_EQ(keys, (std::vector<uint16_t>{0x1E41, 0x3920, 0x1C0D, 0x4400, 0x5100}));
     EXPECT_EQ(g_breaks, 1);
     pc::bind(nullptr);
+}
+
+// A beep is seen where it is not heard: the window's margin flashes for its
+// length, the picture and the program's display memory stay as they were.
+// Without sound that is always so; with sound only when asked for.
+TEST(Window, BeepsFlashTheMarginWhereTheyAreNotHeard) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    struct Case {
+        const char* what;
+        bool asked, soundDevice, flashes;
+    };
+    const Case cases[] = {
+        {"no sound", false, false, true},
+        {"asked for, with sound", true, true, true},
+        {"with sound", false, true, false},
+    };
+    // The host's sound as each case has it, put back afterwards.
+    struct SoundEnvironment {
+        std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+        fs::path empty = fs::temp_directory_path() / ("stopmo-nosound-" + std::to_string(getpid()));
+        SoundEnvironment() {
+            for (const char* name : {"SDL_AUDIODRIVER", "XDG_RUNTIME_DIR", "PULSE_SERVER"}) {
+                const char* v = getenv(name);
+                saved.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
+            }
+            fs::create_directories(empty);
+        }
+        ~SoundEnvironment() {
+            for (const auto& [name, v] : saved)
+                if (v)
+                    setenv(name.c_str(), v->c_str(), 1);
+                else
+                    unsetenv(name.c_str());
+            std::error_code ec;
+            fs::remove_all(empty, ec);
+        }
+        void set(bool device) {
+            unsetenv("PULSE_SERVER");
+            setenv("XDG_RUNTIME_DIR", empty.c_str(), 1);
+            if (device)
+                setenv("SDL_AUDIODRIVER", "dummy", 1);
+            else
+                unsetenv("SDL_AUDIODRIVER");
+        }
+    } sound;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sound.set(c.soundDevice);
+        // A host with a sound card of its own cannot be made silent here.
+        if (!c.soundDevice && host::sound_device_present()) continue;
+        host::Settings s;
+        std::string error;
+        std::vector<std::string> args = {"--scale", "2"};
+        if (c.asked) args.push_back("--visible-beep");
+        ASSERT_EQ(parse(args, &s, &error), host::Parsed::Run);
+        pc::Machine m(s.config);
+        pc::bind(&m);
+        host::SdlWindow window(s, nullptr);
+        if (!window.open(&error)) GTEST_SKIP() << error;
+        m.set_frontend(&window);
+        m.vga.set_mode(0x0D);
+        for (uint32_t i = 0; i < 8000; ++i)
+            for (int p = 0; p < 4; ++p) m.vga.set_plane_byte(p, i, uint8_t(i * 13 + p * 71));
+        std::vector<uint8_t> memory;
+        for (int p = 0; p < 4; ++p)
+            for (uint32_t i = 0; i < pc::Vga::kPlaneSize; ++i) memory.push_back(m.vga.plane_byte(p, i));
+        window.on_present(m);
+        SDL_Surface* surface = SDL_GetWindowSurface(window.sdl_window());
+        ASSERT_NE(surface, nullptr);
+        ASSERT_EQ(surface->format->BytesPerPixel, 4);
+        auto pixels = [&] {
+            const auto* p = static_cast<const uint8_t*>(surface->pixels);
+            return std::vector<uint8_t>(p, p + size_t(surface->pitch) * size_t(surface->h));
+        };
+        auto grey = [&](int x, int y) {
+            const auto* row = static_cast<const uint8_t*>(surface->pixels) + size_t(y) * size_t(surface->pitch);
+            Uint32 v;
+            std::memcpy(&v, row + 4 * x, 4);
+            Uint8 r, g, b;
+            SDL_GetRGB(v, surface->format, &r, &g, &b);
+            return r == g && g == b ? int(r) : -1;
+        };
+        // At scale 2 the picture starts 12 pixels in; the monitor's border is black.
+        const int margin[][2] = {{0, 0}, {11, 200}, {663, 423}, {300, 415}};
+        std::vector<uint8_t> before = pixels();
+        for (auto [x, y] : margin) EXPECT_EQ(grey(x, y), 0) << x << "," << y;
+
+        // The speaker on: channel 2 at 220 Hz, its gate and the speaker's data bit.
+        const uint16_t count = uint16_t(1193182 / 220);
+        m.out(0x43, 0xB6);
+        m.out(0x42, uint8_t(count));
+        m.out(0x42, uint8_t(count >> 8));
+        m.out(0x61, uint8_t(m.in(0x61) | 3));
+        std::vector<uint8_t> during = pixels();
+        for (auto [x, y] : margin) EXPECT_EQ(grey(x, y), c.flashes ? 240 : 0) << x << "," << y;
+        for (int y = 12; y < 412; ++y) {
+            size_t at = size_t(y) * size_t(surface->pitch) + 12 * 4;
+            ASSERT_TRUE(std::equal(before.begin() + long(at), before.begin() + long(at + 640 * 4), during.begin() + long(at)))
+                << "the picture changed in row " << y;
+        }
+        EXPECT_EQ(m.log.contains("beep shown"), c.flashes);
+
+        m.out(0x61, uint8_t(m.in(0x61) & ~3));
+        EXPECT_EQ(pixels(), before) << "the margin is not as it was after the beep";
+        std::vector<uint8_t> after;
+        for (int p = 0; p < 4; ++p)
+            for (uint32_t i = 0; i < pc::Vga::kPlaneSize; ++i) after.push_back(m.vga.plane_byte(p, i));
+        EXPECT_EQ(after, memory) << "display memory changed";
+        m.set_frontend(nullptr);
+        pc::bind(nullptr);
+    }
 }
 
 // --- the speaker ------------------------------------------------------------

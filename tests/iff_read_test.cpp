@@ -40,6 +40,7 @@ TEST_F(PictureRead, AcceptedPicturesLandInDisplayMemory) {
         {"four_planes_packed.pic", 3, 200, 4, false, 48},
         {"four_planes_raw.pic", 3, 200, 4, false, 48},
         {"four_planes_raw.pic", 4, 200, 4, true, 48},
+        {"same_header_twice.pic", 3, 200, 3, false, 24},
     };
     for (const Accepted& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " wanting " + std::to_string(c.planesWanted));
@@ -92,6 +93,9 @@ TEST_F(PictureRead, DamagedFilesAreRefusedWithTheirAlert) {
         {"damaged_body.pic", 10, 0},
         {"truncated_body.pic", 10, 100},
         {"run_overrun.pic", 10, 50},
+        // The body would be decoded at the size of a header nobody checked.
+        {"second_header.pic", 11, -1},
+        {"second_header_early.pic", 11, -1},
     };
     // Twice over, more reads than DOS has file handles: a file left open
     // by a failed read would make the last open below fail.
@@ -143,6 +147,31 @@ TEST_F(PictureRead, HeaderOnlyStopsAfterTheColourMap) {
         for (int p = 0; p < 4; ++p) EXPECT_EQ(bytes_not(p, 0, 8000, 0x55), 0) << "plane " << p;
     }
     EXPECT_TRUE(alerts().empty());
+}
+
+// The header the callers check is the first. A second one that differs is
+// the wrong size as soon as the reader meets it: in the header-only read
+// when it stands before the colour map, else in the full read (above).
+TEST_F(PictureRead, ASecondHeaderThatDiffersIsTheWrongSizeWhereverItStands) {
+    struct Case {
+        const char* file;
+        bool headerPasses;
+    } cases[] = {{"second_header.pic", true}, {"second_header_early.pic", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string path = std::string("C:\\") + c.file;
+        mark_log();
+        PictureHeader* h = read_picture(path.c_str(), 1, &page, 3);
+        if (c.headerPasses) {
+            ASSERT_EQ(h, &pictureHeader);
+            EXPECT_EQ(h->w, 320);
+            EXPECT_EQ(h->h, 200);
+            EXPECT_TRUE(alerts().empty());
+        } else {
+            EXPECT_EQ(h, nullptr);
+            EXPECT_EQ(alerts(), std::vector<std::string>{"alert 11"});
+        }
+    }
 }
 
 TEST_F(PictureRead, EachReadForgetsThePlanePointer) {

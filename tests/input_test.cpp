@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "host/pointer_queue.h"
 #include "support/gadgets.h"
 #include "support/window_fixture.h"
 #include "ui/gadget.h"
@@ -289,6 +290,95 @@ TEST_F(FocusTest, WithAPanelTheFocusIsThePanelOrTheWindowBehindIt) {
     poll(page);
     EXPECT_EQ(win_layer().pointerAbovePanel, 1);
     EXPECT_EQ(m.mouse.y(), kPanelLine);
+}
+
+// A device that reports where it is over the screen (a desktop's pointer,
+// a tablet, a touch screen) and never follows the program's own moves: the
+// program's pointer is always at the screen row under it, counted as the
+// panel's row while it is over the panel.
+TEST_F(FocusTest, APlaceOnTheScreenIsThePanelRowUnderItOverThePanel) {
+    win_to_front(page);
+    win_to_front(panel);
+    const struct {
+        int row;             // the screen row the device is over
+        bool above;          // the program's pointer is above the panel after the poll
+        int driverY;         // what the driver then reports
+    } places[] = {
+        {10, true, 10},      // the program's own start place does not stay
+        {100, true, 100},
+        {170, false, 170 - kPanelLine},  // crossing into the panel
+        {175, false, 175 - kPanelLine},
+        {199, false, 199 - kPanelLine},
+        {160, false, 160 - kPanelLine},
+        {20, true, 20},                  // straight out of it: back above, under the device
+        {21, true, 21},
+        {190, false, 190 - kPanelLine},  // straight back in
+        {kPanelLine, true, kPanelLine},  // the panel's top row leaves it
+        {150, true, 150},
+    };
+    for (const auto& p : places) {
+        m.mouse.host_place(200, p.row);
+        poll(page);
+        poll(page);
+        EXPECT_EQ(win_layer().pointerAbovePanel, p.above ? 1 : 0) << "at row " << p.row;
+        EXPECT_EQ(m.mouse.y(), p.driverY) << "at row " << p.row;
+    }
+
+    // Over the panel a press lands on the panel row under the device, also
+    // after the panel was put back and shown again with the pointer in it.
+    m.mouse.host_place(200, 185);
+    poll(panel);
+    win_to_front(page);
+    win_to_front(panel);
+    m.mouse.host_place(201, 186);
+    poll(panel);
+    m.mouse.host_button(0, true);
+    Message got = poll(panel);
+    EXPECT_EQ(got.code, kCodeLeftDown);
+    EXPECT_EQ(got.mouseY, 186 - kPanelLine);
+    EXPECT_EQ(got.mouseX, 201);
+    m.mouse.host_button(0, false);
+    poll(panel);
+}
+
+// A window's pointer events, all come before the program polls again: a tap
+// (press and release at once) at a new place, maybe across the panel's edge.
+struct QueuedPointer : pc::Frontend {
+    host::PointerQueue queue;
+    void on_poll(pc::Machine& m) override { queue.poll(m.mouse); }
+};
+
+TEST_F(FocusTest, ATapIsAClickAtItsPlaceAlsoAcrossThePanelsEdge) {
+    QueuedPointer device;
+    m.set_frontend(&device);
+    win_to_front(page);
+    win_to_front(panel);
+    const struct {
+        int row;
+        Window* to;          // the window that hears the press
+        int16_t messageY;    // at that row
+    } taps[] = {
+        {100, page, 100},
+        {180, panel, 180 - kPanelLine},  // from above into the panel
+        {190, panel, 190 - kPanelLine},
+        {40, page, 40},                  // from the panel up to the picture
+        {60, page, 60},
+    };
+    for (const auto& t : taps) {
+        device.queue.button(m.mouse, 0, true, 150, t.row);
+        device.queue.button(m.mouse, 0, false, 150, t.row);
+        Message down{}, up{};
+        for (int i = 0; i < 8; ++i) {
+            Message got = poll(t.to);
+            if (got.code == kCodeLeftDown) down = got;
+            if (got.code == kCodeLeftUp) up = got;
+        }
+        EXPECT_EQ(down.code, kCodeLeftDown) << "tap at row " << t.row;
+        EXPECT_EQ(down.mouseY, t.messageY) << "tap at row " << t.row;
+        EXPECT_EQ(down.mouseX, 150) << "tap at row " << t.row;
+        EXPECT_EQ(up.code, kCodeLeftUp) << "tap at row " << t.row;
+    }
+    m.set_frontend(nullptr);
 }
 
 TEST_F(FocusTest, KeyWaitsWhileNoWindowIsActive) {

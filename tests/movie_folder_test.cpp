@@ -421,6 +421,44 @@ TEST_F(MovieFolder, MissingBackgroundIsReportedAndTheFramesStillLoad) {
     EXPECT_TRUE(background_cleared());
 }
 
+// A movie of a background alone loads as one, over a movie in hand: the
+// old frames and the old background go, the new background and its colours
+// come; without its picture the background is left blank, and the
+// terminal is told which picture that was.
+TEST_F(MovieFolder, SheetWithoutEntriesLoadsItsBackgroundAlone) {
+    for (int i = 8; i < 16; ++i) workingPalette[i] = PaletteEntry{uint8_t(4 * i), uint8_t(63 - i), uint8_t(3 * i), 0};
+    const std::vector<PaletteEntry> saved(workingPalette + 8, workingPalette + 16);
+    set_background();
+    ASSERT_EQ(save(), 0);
+    for (bool withPicture : {true, false}) {
+        SCOPED_TRACE(withPicture ? "with its background" : "without it");
+        if (!withPicture) fs::remove(folder() / "TEST.BKG");
+        forget_movie();
+        add_frame(1, 2);
+        std::memset(backgroundBuffer, 0x5A, frameSize);
+        mark_log();
+        // A background that cannot be read is told but does not fail the load.
+        EXPECT_EQ(load(), 1);
+        EXPECT_EQ(exposureSheet.count, 0);
+        EXPECT_EQ(frameTable[1].useCount, 0);
+        if (withPicture) {
+            EXPECT_TRUE(alerts().empty());
+            EXPECT_EQ(background_pixels_off(), 0);
+            for (int i = 0; i < 8; ++i) {
+                EXPECT_EQ(workingPalette[8 + i].red, saved[size_t(i)].red) << i;
+                EXPECT_EQ(workingPalette[8 + i].blue, saved[size_t(i)].blue) << i;
+            }
+        } else {
+            EXPECT_EQ(alerts(), (std::vector<std::string>{"alert 9"}));
+            EXPECT_TRUE(background_cleared());
+            std::string host = fs::canonical(drive).string() + "/TEST.SXM/TEST.BKG";
+            EXPECT_EQ(lines_starting("notice "),
+                      (std::vector<std::string>{"notice TEST.BKG is missing: C:\\TEST.SXM\\TEST.BKG, on the host " +
+                                                host + " (\"Picture not found.\"); the background is left blank"}));
+        }
+    }
+}
+
 TEST_F(MovieFolder, SheetCutShortKeepsItsEntriesWithTheirFrames) {
     save_three_frames();
     // Five entries announced, three on disk.

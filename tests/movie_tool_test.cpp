@@ -139,6 +139,14 @@ int frame_colour(int f, int x, int y) {
 int background_colour(int, int x, int y) { return y < 120 ? 3 + (x / 40) % 2 * 3 : 2 + (x / 16 + y / 16) % 2 * 3; }
 
 int run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()); }
+// The same, with what it said on standard error.
+int run(const std::string& command, const fs::path& dir, std::string* said) {
+    fs::path err = dir / "said";
+    int rc = std::system((command + " >/dev/null 2>" + err.string()).c_str());
+    std::ifstream in(err);
+    *said = std::string((std::istreambuf_iterator<char>(in)), {});
+    return rc;
+}
 
 // The tests' own movie: frames 1 to 4 in play order and frame 2 again,
 // over the background, at the slider position `knob`.
@@ -227,7 +235,9 @@ TEST_F(MovieExport, GifHoldsTheExactPixelsAtThePlayersTiming) {
     // At a quarter speed each exposure stands for four passes: 4/70 s.
     for (const char* loop : {"", "--once"}) {
         fs::path gif = dir / "out.gif";
-        ASSERT_EQ(run(tool() + " export " + movie.string() + " " + gif.string() + " --speed 0.25 " + loop), 0);
+        std::string said;
+        ASSERT_EQ(run(tool() + " export " + movie.string() + " " + gif.string() + " --speed 0.25 " + loop, dir, &said), 0);
+        EXPECT_EQ(said, "") << "every exposure is kept";
         Decoded d;
         ASSERT_TRUE(decode(gif, &d));
         ASSERT_EQ(d.pictures.size(), 5u);
@@ -246,7 +256,13 @@ TEST_F(MovieExport, GifAtFullSpeedKeepsPicturesBrowsersHoldAsLongAsTheySay) {
     // 70 pictures a second is faster than a GIF can say: every picture kept
     // stands for at least two hundredths and is the one on show then.
     fs::path gif = dir / "fast.gif";
-    ASSERT_EQ(run(tool() + " export " + movie.string() + " " + gif.string()), 0);
+    std::string said;
+    ASSERT_EQ(run(tool() + " export " + movie.string() + " " + gif.string(), dir, &said), 0);
+    // Of the five exposures the first and the third stand for the others.
+    EXPECT_EQ(said,
+              "stopmo-movie: the GIF leaves out 3 of the 5 exposures shown: browsers keep a GIF's timing only for "
+              "pictures of two hundredths of a second or more. --fps 50 or less, or .mp4, .webm or .apng, keep "
+              "every one\n");
     Decoded d;
     ASSERT_TRUE(decode(gif, &d));
     std::vector<int> shown = passes(1.0f);

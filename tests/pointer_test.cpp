@@ -11,6 +11,8 @@
 #include "ui/gadget.h"
 #include "ui/input.h"
 #include "ui/pointer.h"
+#include "gfx/vmem.h"
+#include "support/fault_lines.h"
 #include "support/machine_fixture.h"
 
 namespace {
@@ -191,6 +193,21 @@ struct PointerUnderDrawing : PointerTest {
         return c;
     }
     PointerUnderDrawing() : PointerTest(config()) {}
+
+    // The display a routine gives with the pointer hidden; the display is
+    // then put back as it was, with the pointer on show at (x, y).
+    template <typename Routine>
+    Display drawn_hidden(const Routine& c) {
+        move_to(c.x, c.y);
+        ptr_hide();
+        Display beneath = snapshot();
+        c.draw();
+        Display drawn = snapshot();
+        for (int p = 0; p < 4; ++p)
+            for (uint32_t off = 0; off < 0x10000; ++off) m.vga.set_plane_byte(p, off, beneath[p * 0x10000 + off]);
+        ptr_show();
+        return drawn;
+    }
 };
 
 TEST_F(PointerUnderDrawing, DrawingUnderItLeavesNoTrace) {
@@ -227,6 +244,62 @@ TEST_F(PointerUnderDrawing, DrawingUnderItLeavesNoTrace) {
     ptr_hide();
     EXPECT_EQ(snapshot(), expected);
     EXPECT_TRUE(at_rest());
+}
+
+// What a routine that forgets to hide the pointer leaves: for each case, the
+// display it gives with the pointer hidden, and where the pointer goes.
+struct Forgetful {
+    const char* what;
+    int x, y;  // the pointer, on page 0
+    void (*draw)();
+};
+const BitMap kPage0{40, 200, 0, 4, 0, {pc::FarPtr{0xA000, 0}}};
+const BitMap kPage1{40, 200, 0, 4, 0, {pc::FarPtr{0xA200, 0}}};
+const Forgetful kForgetful[] = {
+    {"a fill over it", 52, 52, [] { gfx_fill_rect(&kPage0, 40, 40, 70, 70, 5); }},
+    {"plots across it", 120, 80,
+     [] {
+         for (int16_t i = 0; i < 20; ++i) gfx_plot(&kPage0, int16_t(118 + i), int16_t(78 + i), uint8_t(i & 15));
+     }},
+    {"a latched copy of another page onto it", 200, 100,
+     [] { vmem_copy_latched(kPage1.planes[0], kPage0.planes[0], 8000); }},
+    {"a latched copy of it onto another page", 200, 100,
+     [] { vmem_copy_latched(kPage0.planes[0], kPage1.planes[0], 8000); }},
+    {"a fill of the next page under its box's last rows", 310, 195,
+     [] { gfx_fill_rect(&kPage1, 288, 0, 319, 12, 9); }},
+};
+
+
+// Whatever such a routine does to the box the pointer is drawn in, it meets
+// the picture beneath, never the pointer; the pointer stays drawn over what
+// the routine left, and moving it away leaves exactly that.
+TEST_F(PointerUnderDrawing, AnAccessToItsBoxMeetsThePictureBeneath) {
+    const Image* arrow = ptr_default_image();
+    for (const Forgetful& c : kForgetful) {
+        Display drawn = drawn_hidden(c);
+        c.draw();
+        EXPECT_EQ(snapshot(), with_pointer(drawn, arrow, 0, 0, c.x, c.y)) << c.what;
+        EXPECT_TRUE(at_rest()) << c.what;
+        move_to(5, 5);
+        ptr_hide();
+        EXPECT_EQ(snapshot(), drawn) << c.what << ": moving away leaves what was drawn";
+        ptr_show();
+    }
+}
+
+// Without that guard, the pointer finds the routine's drawing in its box
+// when it moves, says so, and puts the old picture back over it.
+TEST_F(PointerUnderDrawing, WithoutTheGuardMovingAwaySpoilsThePictureAndSaysWhere) {
+    const Forgetful& c = kForgetful[0];
+    Display drawn = drawn_hidden(c);
+    m.set_display_guard(false);
+    testsupport::ExpectFaultLines faults;
+    c.draw();
+    move_to(5, 5);
+    m.set_display_guard(true);
+    EXPECT_EQ(faults.lines(), std::vector<std::string>{"pointer overdrawn 48 52"});
+    ptr_hide();
+    EXPECT_NE(snapshot(), drawn);
 }
 
 }  // namespace

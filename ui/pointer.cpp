@@ -1,6 +1,8 @@
 #include "ui/pointer.h"
 
 #include <array>
+#include <cstdio>
+#include <cstring>
 
 #include "gfx/bitmap.h"
 #include "gfx/regs.h"
@@ -75,7 +77,42 @@ void save_background() {
     gfx_set_read_map(kReadMapRest);
 }
 
+// The box as it is now, in the layout of the saved words.
+void read_box(uint16_t (&out)[kPointerPlanes][kPointerRows][kSavedWords]) {
+    pc::FarPtr at = box_address();
+    for (int p = 0; p < kPointerPlanes; ++p) {
+        gfx_set_read_map(uint8_t(p));
+        for (int row = 0; row < kPointerRows; ++row)
+            for (int w = 0; w < kSavedWords; ++w) out[p][row][w] = pc::peekw(at + uint16_t(row * kRowPitch + w * 2));
+    }
+    gfx_set_read_map(kReadMapRest);
+}
+
+void check_box() {
+    uint16_t now[kPointerPlanes][kPointerRows][kSavedWords];
+    read_box(now);
+    if (std::memcmp(now, g_ptr.drawn, sizeof now) == 0) return;
+    char line[48];
+    std::snprintf(line, sizeof line, "pointer overdrawn %d %d", box_left() / 16 * 16, box_top());
+    pc::log_event(line);
+}
+
+void on_box_access(bool away);
+
+// The pointer is on the screen from here until restore_background: its box
+// is watched.
+void watch_box() {
+    read_box(g_ptr.drawn);
+    pc::watch_display(box_address(), kPointerRows, kSavedWords * 2, kRowPitch, on_box_access);
+}
+
 void restore_background() {
+    // The pointer is on this machine's screen exactly while its box is
+    // watched; one drawn on a machine that has since been replaced left
+    // nothing here to take away.
+    if (!pc::display_watched()) return;
+    pc::unwatch_display();
+    check_box();
     pc::FarPtr at = box_address();
     for (int p = 0; p < kPointerPlanes; ++p) {
         gfx_set_map_mask(uint8_t(1 << p));
@@ -123,9 +160,25 @@ void draw_pointer() {
     }
     gfx_set_read_map(kReadMapRest);
     gfx_set_map_mask(kMapMaskAll);
+    watch_box();
 }
 
 bool drawn() { return g_ptr.x > -1; }
+
+// Called by the machine around an access of the program to the watched box.
+void on_box_access(bool away) {
+    int16_t was = g_ptr.busy;
+    g_ptr.busy = 1;
+    if (away) {
+        restore_background();
+        g_ptr.away = 1;
+    } else if (g_ptr.away) {
+        g_ptr.away = 0;
+        save_background();
+        draw_pointer();
+    }
+    g_ptr.busy = was;
+}
 
 }  // namespace
 
@@ -134,6 +187,7 @@ PointerState& ptr_state() { return g_ptr; }
 const Image* ptr_default_image() { return &kArrow; }
 
 void ptr_init() {
+    if (pc::bound()) pc::unwatch_display();
     g_ptr = PointerState{};
     g_ptr.image = &kArrow;
     g_ptr.x = g_ptr.y = -1;

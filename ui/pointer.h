@@ -30,6 +30,11 @@ struct PointerState {
     uint16_t mask[kPointerRows];  // or of the image's four colour planes: its opaque pixels
     uint16_t saved[kPointerPlanes][kPointerRows][2];  // display words under the pointer
     int16_t inHandler;         // re-entry mark of the movement handler
+    // What the box held once the pointer was drawn: when the pointer is
+    // taken away it must still hold exactly that, or something drew under
+    // the pointer and putting the saved words back would spoil it.
+    uint16_t drawn[kPointerPlanes][kPointerRows][2];
+    int16_t away;              // taken away for an access to its box, put back after it
 };
 PointerState& ptr_state();
 
@@ -49,3 +54,10 @@ void ptr_set_image(const Image* image, int16_t hotX, int16_t hotY);
 void ptr_set_page(uint16_t page);
 // The mouse driver's movement handler: cx = raw x (0 .. 638), dx = y.
 void ptr_on_move(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx);
+
+// While the pointer is on the screen, any access of the program to the box
+// it is drawn in takes it away first and puts it back after, as a mouse
+// driver's conditional hide does: drawing, copying and reading never meet
+// the pointer, whether or not the routine hid it. When the pointer is taken
+// away and its box no longer holds what it drew, the event log says
+// "pointer overdrawn X Y" (the box's left and top), and the tests fail on it.

@@ -3,9 +3,14 @@
 // with every grab.
 #include "digitizer/card/card.h"
 #include "digitizer/digitizer.h"
+#include "pc/pc.h"
 #include "shell/alerts.h"
 
-int digitizer_make_ready() { return card_detect() ? kDigitizerReady : kAlertNoDigitizer; }
+int digitizer_make_ready() {
+    if (card_detect()) return kDigitizerReady;
+    pc::card_standby();  // no capture screen follows to let the camera go
+    return kAlertNoDigitizer;
+}
 
 void digitizer_settings(uint8_t, uint8_t) {}
 
@@ -13,4 +18,5 @@ int digitizer_grab(uint8_t level) { return card_grab(0, 0, 0, level, uint16_t(15
 
 void digitizer_read_planes(pc::FarPtr destination, uint8_t depth) { card_read_planes(destination, depth); }
 
-void digitizer_release() {}
+// The card itself needs nothing; the host's camera behind it is let go.
+void digitizer_release() { pc::card_standby(); }

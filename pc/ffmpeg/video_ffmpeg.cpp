@@ -35,7 +35,7 @@ std::string av_error(int code) {
 
 int ffmpeg_reader_interrupted(void* self) {
     auto* r = static_cast<FfmpegReader*>(self);
-    return r->stop_.load() || (r->also_stop_ && r->also_stop_->load()) ? 1 : 0;
+    return r->stop_.load() || (r->give_up_ && r->give_up_()) ? 1 : 0;
 }
 
 FfmpegReader::~FfmpegReader() {
@@ -43,38 +43,56 @@ FfmpegReader::~FfmpegReader() {
     av_packet_free(&pkt_);
     av_frame_free(&frame_);
     avcodec_free_context(&dec_);
-    avformat_close_input(&fmt_);
+    // A file's reader goes with the file.
+    if (!file_.context()) avformat_close_input(&fmt_);
+}
+
+bool FfmpegReader::open_failed(const std::string& url, const std::string& what, int code, std::string* why) {
+    error_ = code;
+    if (why) *why = url + ": " + what + (code ? " (" + av_error(code) + ")" : "");
+    return false;
 }
 
 bool FfmpegReader::open(const std::string& url, const char* format, std::string* why, const Options& extra,
                         bool live) {
     ffmpeg_once();
-    auto fail = [&](const std::string& what, int code) {
-        error_ = code;
-        if (why) *why = url + ": " + what + (code ? " (" + av_error(code) + ")" : "");
-        return false;
-    };
+    auto fail = [&](const std::string& what, int code) { return open_failed(url, what, code, why); };
     const AVInputFormat* input = nullptr;
     if (format && !(input = av_find_input_format(format))) return fail(std::string("no ") + format + " input", 0);
+    if (!input) return open_file(url, why);
     fmt_ = avformat_alloc_context();
     if (!fmt_) return fail("out of memory", 0);
     fmt_->interrupt_callback.callback = ffmpeg_reader_interrupted;
     fmt_->interrupt_callback.opaque = this;
+    live_ = live;
     if (live) fmt_->flags |= AVFMT_FLAG_NONBLOCK;
-    // A file name is a file name: no network or other protocol behind a
-    // prefix, no numbered-sequence pattern in it.
     AVDictionary* options = nullptr;
-    std::string target = url;
-    if (!input) {
-        target = "file:" + url;
-        av_dict_set(&options, "protocol_whitelist", "file", 0);
-        av_dict_set(&options, "pattern_type", "none", 0);
-    }
     for (const auto& [key, value] : extra) av_dict_set(&options, key.c_str(), value.c_str(), 0);
-    int rc = avformat_open_input(&fmt_, target.c_str(), input, &options);
+    int rc = avformat_open_input(&fmt_, url.c_str(), input, &options);
     av_dict_free(&options);
     if (rc < 0) return fail("cannot be opened", rc);
-    if ((rc = avformat_find_stream_info(fmt_, nullptr)) < 0) return fail("unreadable", rc);
+    // A live input says what it sends when it is opened; probing it would
+    // spin on its first pictures, which may be seconds away.
+    if (!live && (rc = avformat_find_stream_info(fmt_, nullptr)) < 0) return fail("unreadable", rc);
+    return open_decoder(url, why);
+}
+
+// A file from anywhere: exactly that file, read by a demuxer that opens
+// nothing beside it.
+bool FfmpegReader::open_file(const std::string& path, std::string* why) {
+    AVIOInterruptCB interrupt{ffmpeg_reader_interrupted, this};
+    std::string text;
+    if ((error_ = file_.open(path, &text, &interrupt)) < 0) {
+        if (why) *why = path + ": " + text;
+        return false;
+    }
+    fmt_ = file_.context();
+    return open_decoder(path, why);
+}
+
+bool FfmpegReader::open_decoder(const std::string& url, std::string* why) {
+    auto fail = [&](const std::string& what, int code) { return open_failed(url, what, code, why); };
+    int rc = 0;
     const AVCodec* codec = nullptr;
     stream_ = av_find_best_stream(fmt_, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
     if (stream_ < 0 || !codec) return fail("no picture in it", stream_ < 0 ? stream_ : 0);
@@ -82,6 +100,9 @@ bool FfmpegReader::open(const std::string& url, const char* format, std::string*
     frame_ = av_frame_alloc();
     pkt_ = av_packet_alloc();
     if (!dec_ || !frame_ || !pkt_) return fail("out of memory", 0);
+    // A camera's broken picture is refused by the decoder rather than patched
+    // up (a JPEG decoder would show what it could and black, or noise, below).
+    if (live_) dec_->err_recognition |= AV_EF_EXPLODE;
     if ((rc = avcodec_parameters_to_context(dec_, fmt_->streams[stream_]->codecpar)) < 0 ||
         (rc = avcodec_open2(dec_, codec, nullptr)) < 0) {
         unsupported_ = true;
@@ -93,6 +114,10 @@ bool FfmpegReader::open(const std::string& url, const char* format, std::string*
 int FfmpegReader::receive(LumaFrame& out, int64_t* pts_us) {
     int rc = avcodec_receive_frame(dec_, frame_);
     if (rc < 0) return rc;
+    if (live_ && (frame_->decode_error_flags || (frame_->flags & AV_FRAME_FLAG_CORRUPT))) {
+        av_frame_unref(frame_);
+        return kDamaged;
+    }
     sws_ = sws_getCachedContext(sws_, frame_->width, frame_->height, AVPixelFormat(frame_->format),
                                 LumaFrame::kWidth, LumaFrame::kHeight, AV_PIX_FMT_GRAY8, SWS_AREA, nullptr,
                                 nullptr, nullptr);
@@ -125,7 +150,9 @@ int FfmpegReader::next(LumaFrame& out, int64_t* pts_us) {
     for (;;) {
         int rc = receive(out, pts_us);
         if (rc == 0) return 1;
+        if (rc == kDamaged) return kDamaged;
         if (rc == AVERROR_EOF) return 0;
+        if (live_ && rc != AVERROR(EAGAIN) && !unsupported_) return kDamaged;
         if (rc != AVERROR(EAGAIN)) return failed(rc);
         if (draining_) return 0;
         rc = av_read_frame(fmt_, pkt_);
@@ -136,8 +163,13 @@ int FfmpegReader::next(LumaFrame& out, int64_t* pts_us) {
             continue;
         }
         if (rc < 0) return failed(rc);
-        if (pkt_->stream_index == stream_) rc = avcodec_send_packet(dec_, pkt_);
+        // A camera's picture that came broken arrives empty (flagged by the
+        // device or cut short) or does not decode: passed over, the stream
+        // goes on.
+        bool ours = pkt_->stream_index == stream_, empty = pkt_->size == 0;
+        if (ours && !empty) rc = avcodec_send_packet(dec_, pkt_);
         av_packet_unref(pkt_);
+        if (live_ && ours && (empty || (rc < 0 && rc != AVERROR(EAGAIN)))) return kDamaged;
         if (rc < 0 && rc != AVERROR(EAGAIN)) return failed(rc);
     }
 }
@@ -159,7 +191,5 @@ int64_t FfmpegReader::frame_us() const {
     if (rate.num <= 0 || rate.den <= 0) return 40000;
     return std::max<int64_t>(1, av_rescale(1000000, rate.den, rate.num));
 }
-
-std::string FfmpegReader::format_name() const { return fmt_ && fmt_->iformat ? fmt_->iformat->name : ""; }
 
 }  // namespace pc

@@ -3,10 +3,12 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "pc/ffmpeg/outside_media.h"
 #include "pc/video_source.h"
 
 struct AVFormatContext;
@@ -26,13 +28,15 @@ public:
     FfmpegReader& operator=(const FfmpegReader&) = delete;
 
     using Options = std::vector<std::pair<std::string, std::string>>;
-    // A file (format null: FFmpeg finds out what it holds), or a live input
+    // A file (format null: opened as media from outside), or a live input
     // through the named input format ("video4linux2") with that format's
     // options. A live input is read without blocking: next() answers
-    // kNotYet while no picture has come.
+    // kNotYet while no picture has come, and kDamaged for a picture that
+    // came broken (flagged by the device, cut short, undecodable).
     bool open(const std::string& url, const char* format, std::string* why, const Options& options = {},
               bool live = false);
     static constexpr int kNotYet = 2;
+    static constexpr int kDamaged = 3;
     // The next picture and its time from the stream's start: 1, 0 at the
     // end of the stream, -1 on an error (error() tells which).
     int next(LumaFrame& out, int64_t* pts_us);
@@ -44,16 +48,20 @@ public:
     bool seek(int64_t us);
     // The time one picture lasts.
     int64_t frame_us() const;
-    // The input format FFmpeg chose, as it names it.
-    std::string format_name() const;
+    // A file that holds one still picture rather than a moving sequence.
+    bool still() const { return file_.still(); }
     // Makes a blocking read give up (from another thread).
     void interrupt() { stop_ = true; }
-    // Gives up also when *flag is set; before open().
-    void also_stop_on(const std::atomic<bool>* flag) { also_stop_ = flag; }
+    // Gives up also when this says so (asked from FFmpeg's waits); before open().
+    void give_up_when(std::function<bool()> ask) { give_up_ = std::move(ask); }
 
 private:
+    bool open_failed(const std::string& url, const std::string& what, int code, std::string* why);
+    bool open_file(const std::string& path, std::string* why);
+    bool open_decoder(const std::string& url, std::string* why);
     int receive(LumaFrame& out, int64_t* pts_us);
 
+    media::OutsideMedia file_;
     AVFormatContext* fmt_ = nullptr;
     AVCodecContext* dec_ = nullptr;
     AVFrame* frame_ = nullptr;
@@ -64,8 +72,9 @@ private:
     int64_t last_pts_us_ = -1;
     int error_ = 0;
     bool unsupported_ = false;
+    bool live_ = false;
     std::atomic<bool> stop_{false};
-    const std::atomic<bool>* also_stop_ = nullptr;
+    std::function<bool()> give_up_;
 };
 
 }  // namespace pc

@@ -20,8 +20,7 @@ bool still_luma(const std::string& path, LumaFrame& out, std::string* why) {
 bool is_still_picture(const std::string& path) {
     FfmpegReader reader;
     if (!reader.open(path, nullptr, nullptr)) return false;
-    std::string name = reader.format_name();
-    return name == "image2" || (name.size() > 5 && name.compare(name.size() - 5, 5, "_pipe") == 0);
+    return reader.still();
 }
 
 namespace {

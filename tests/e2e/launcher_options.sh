@@ -3,7 +3,7 @@
 # scripts, the exit statuses, and drive C: made on first start.
 set -u
 tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+source "$(dirname "$0")/fault_lines.bash"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 

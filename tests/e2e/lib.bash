@@ -2,7 +2,7 @@
 # paths as the script's arguments. Sets tmp (removed at the end), progs,
 # title, and counts failures.
 tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/fault_lines.bash"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 

@@ -11,6 +11,14 @@ source "$(dirname "$0")/movie_tool_lib.bash"
 "$movie_tool" export "$drive/PLAY.SXM" "$tmp/exported/" 2>"$tmp/err" || fail "export to PNG: $(cat "$tmp/err")"
 [ "$(ls "$tmp/exported" | tr '\n' ' ')" = "001.png 002.png 003.png 004.png 005.png " ] ||
   fail "not one PNG per exposure: $(ls "$tmp/exported" | tr '\n' ' ')"
+# Into a folder that is not there yet: it is made, with the one above it,
+# and holds every picture and nothing else.
+"$movie_tool" export "$drive/PLAY.SXM" "$tmp/new/frames/" 2>"$tmp/err" || fail "export into new/frames/: $(cat "$tmp/err")"
+[ "$(ls -A "$tmp/new")" = frames ] || fail "export into new/frames/ left $(ls -A "$tmp/new" | tr '\n' ' ')"
+for f in 001 002 003 004 005; do
+  cmp -s "$tmp/exported/$f.png" "$tmp/new/frames/$f.png" || fail "export into new/frames/: $f.png is not the exposure"
+done
+[ "$(ls -A "$tmp/new/frames" | wc -l)" -eq 5 ] || fail "export into new/frames/: $(ls -A "$tmp/new/frames" | tr '\n' ' ')"
 # The load plays the movie once; then looped play, the frames brought in
 # front by a key, and a shot at every display refresh.
 {

@@ -14,7 +14,7 @@ while IFS='@' read -r name damage want; do
   (cd "$d/$name.SXM" && eval "$damage")
   "$movie_tool" check "$d/$name.SXM" >"$tmp/said" 2>&1
   rc=$?
-  case "$want" in unused:*) ok=0 ;; *) ok=1 ;; esac
+  case "$want" in unused:* | "result: the program loads"*) ok=0 ;; *) ok=1 ;; esac
   [ "$rc" -eq "$ok" ] || fail "$name: check exited $rc, not $ok"
   grep -qxF -- "$want" "$tmp/said" || fail "$name: '$want' not in: $(cat "$tmp/said")"
 done <<'CASES'
@@ -27,14 +27,15 @@ HEAD@printf 'stopix_cam  AMIGA_PC' | dd of=HEAD.XSH conv=notrunc 2>/dev/null@dam
 SHORT@head -c 130 SHORT.XSH >x && mv x SHORT.XSH@damaged: SHORT.XSH: Not an STPX file. (2 entries could be read)
 NOXSH@rm NOXSH.XSH@missing: NOXSH.XSH: File not found.
 EXTRA@cp EXTRA1.PIC EXTRA9.PIC@unused: EXTRA9.PIC: no entry shows frame 9
-EMPTY@sheet EMPTY.XSH 32767@result: the sheet has no entries: the program loads nothing
+EMPTY@sheet EMPTY.XSH 32767@result: the program loads the movie whole: its background, no exposures
+BARE@sheet BARE.XSH 32767 && rm BARE.BKG@missing: BARE.BKG: Picture not found.
 CASES
 
 # --- failed exports leave nothing behind ---------------------------------------------
 mkdir -p "$tmp/outdir"
 movie "$tmp/bad" BAD 32767 1 2 3 4
 rm "$tmp/bad/BAD.SXM/BAD2.PIC"
-for out in a.gif a.mp4 frames/ a.png; do
+for out in a.gif a.mp4 frames/ a.png new/frames/ new/a.png; do
   "$movie_tool" export "$tmp/bad/BAD.SXM" "$tmp/outdir/$out" >/dev/null 2>"$tmp/err"
   rc=$?
   [ "$rc" -eq 1 ] || fail "export of a damaged movie to $out exited $rc, not 1"
@@ -44,7 +45,7 @@ done
 
 # A write that fails on the way (here: a file size limit) says why and
 # leaves no part of the output, nor of the temporary files.
-for out in a.gif a.mp4 frames/ A.SXM; do
+for out in a.gif a.mp4 frames/ new/frames/ A.SXM; do
   set -- export "$drive/PLAY.SXM" "$tmp/outdir/$out" --scale 8
   [ "$out" = A.SXM ] && set -- import "$tmp/pictures" "$tmp/outdir/$out"
   what=$1

@@ -73,6 +73,14 @@ protected:
         std::filesystem::remove_all(drive);
     }
 
+    // Display memory set from outside the program: the pointer on show is
+    // taken away and put back round it, as it would be round a drawing.
+    void fill_display(uint8_t v) {
+        ptr_hide();
+        MachineTest::fill_display(v);
+        ptr_show();
+    }
+
     static constexpr uint16_t kPageBase = 0x4000;  // display page 2
     BitMap page{40, 200, 0, 3, 0, {pc::FarPtr{0xA400, 0}}};
 

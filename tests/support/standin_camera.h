@@ -50,7 +50,9 @@ public:
         if (thread_.joinable()) thread_.join();
     }
 
-    pc::CaptureInput input(int first_picture_ms = 500, int retry_pause_ms = 100) const {
+    // A grab waits for the first picture as long as the camera is given to
+    // send one, unless told otherwise.
+    pc::CaptureInput input(int first_picture_ms = 500, int retry_pause_ms = 100, int start_grace_ms = -1) const {
         pc::CaptureInput in;
         in.url = path_;
         // Raw pictures need their layout given; JPEGs carry their own.
@@ -61,6 +63,7 @@ public:
         in.name = "stand-in";
         in.first_picture_ms = first_picture_ms;
         in.retry_pause_ms = retry_pause_ms;
+        in.start_grace_ms = start_grace_ms < 0 ? first_picture_ms : start_grace_ms;
         return in;
     }
 

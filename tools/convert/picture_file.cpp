@@ -64,13 +64,16 @@ bool load_picture(StandIn& machine, const std::string& dosPath, bool header_only
                   std::string* error) {
     BitMap dest{kRowPitch, kHeight, 0, 4, 0, {kPage}};
     picture_header_init();
-    // The reader's own alert has nowhere to show here; which of its two it
-    // is follows from whether the file opens at all.
-    if (!machine.opens(dosPath)) return fail(kAlertNoPicture, error);
+    // The reader's own alert has nowhere to show here: the event log has it.
+    auto reader_failed = [&] {
+        std::vector<uint16_t> alerts = machine.take_alerts();
+        return fail(alerts.empty() ? int(kAlertBadIff) : int(alerts.back()), error);
+    };
+    machine.take_alerts();
     // The loaders' order: the header first, checked against the screen,
     // then the pixels.
     const PictureHeader* h = read_picture(dosPath.c_str(), 1, &dest, 4);
-    if (!h) return fail(kAlertBadIff, error);
+    if (!h) return reader_failed();
     if (h->w != kWidth || h->h < kHeight) return fail(kAlertWrongSize, error);
     if (h->nPlanes < 1 || h->nPlanes > 4) return fail(kAlertWrongColours, error);
     out->planes = h->nPlanes;
@@ -80,7 +83,7 @@ bool load_picture(StandIn& machine, const std::string& dosPath, bool header_only
     if (header_only) return true;
 
     dest.depth = h->nPlanes;
-    if (!read_picture(dosPath.c_str(), 0, &dest, h->nPlanes)) return fail(kAlertBadIff, error);
+    if (!read_picture(dosPath.c_str(), 0, &dest, h->nPlanes)) return reader_failed();
     out->pixels.assign(kWidth * kHeight, 0);
     planes_to_pixels(out->planes, &out->pixels);
     return true;

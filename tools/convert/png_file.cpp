@@ -9,9 +9,7 @@ namespace convert {
 
 namespace {
 
-// Larger pictures are surely not meant for a 320 x 200 screen, and would
-// only cost a great deal of memory.
-constexpr png_uint_32 kMaxSide = 10000;
+constexpr png_uint_32 kMaxSide = kMaxPictureSide;
 
 struct Failure {
     char message[200] = "";
@@ -23,6 +21,12 @@ void on_error(png_structp png, png_const_charp message) {
     png_longjmp(png, 1);
 }
 void on_warning(png_structp, png_const_charp) {}
+
+// libpng's own reader calls a file that ends early a "Read Error".
+void read_data(png_structp png, png_bytep data, size_t length) {
+    auto* f = static_cast<FILE*>(png_get_io_ptr(png));
+    if (std::fread(data, 1, length, f) != length) png_error(png, std::ferror(f) ? "cannot be read" : "cut short");
+}
 
 uint8_t over_black(uint8_t c, uint8_t alpha) { return uint8_t((c * alpha + 127) / 255); }
 
@@ -42,11 +46,15 @@ bool decode(FILE* f, Failure* failure, Rows* buffer, RgbImage* out) {
         png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
         return false;
     }
-    png_init_io(png, f);
-    png_set_user_limits(png, kMaxSide, kMaxSide);
+    png_set_read_fn(png, f, read_data);
     png_read_info(png, info);
 
     png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
+    if (w > kMaxSide || h > kMaxSide) {
+        std::snprintf(failure->message, sizeof failure->message, "Picture %s.", too_large(long(w), long(h)).c_str());
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
     int type = png_get_color_type(png, info);
     out->width = int(w);
     out->height = int(h);
@@ -129,14 +137,34 @@ bool encode(FILE* f, int width, int height, const uint8_t* pixels, const Colour*
 
 }  // namespace
 
+std::string too_large(long width, long height) {
+    return "too large (" + std::to_string(width) + " x " + std::to_string(height) + " pixels; at most " +
+           std::to_string(kMaxPictureSide) + " a side)";
+}
+
+namespace {
+
+bool png_signature(FILE* f) {
+    uint8_t signature[8];
+    return std::fread(signature, 1, 8, f) == 8 && png_sig_cmp(signature, 0, 8) == 0;
+}
+
+}  // namespace
+
+bool is_png(const std::string& path) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    bool png = f && png_signature(f);
+    if (f) std::fclose(f);
+    return png;
+}
+
 bool read_png(const std::string& path, RgbImage* out, std::string* error) {
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) {
         *error = "Picture not found.";
         return false;
     }
-    uint8_t signature[8];
-    bool isPng = std::fread(signature, 1, 8, f) == 8 && png_sig_cmp(signature, 0, 8) == 0;
+    bool isPng = png_signature(f);
     std::rewind(f);
     Failure failure;
     Rows rows;

@@ -8,6 +8,13 @@
 
 namespace convert {
 
+// Larger pictures are surely not meant for a 320 x 200 screen, and would
+// only cost a great deal of memory.
+constexpr int kMaxPictureSide = 10000;
+
+// "too large (W x H pixels; at most ... a side)"
+std::string too_large(long width, long height);
+
 struct RgbImage {
     int width = 0, height = 0;
     std::vector<uint8_t> rgb;  // 3 bytes a pixel, row by row; alpha laid over black
@@ -15,6 +22,9 @@ struct RgbImage {
     std::vector<uint8_t> index;
     std::vector<Colour> palette;
 };
+
+// Whether the file starts as a PNG does.
+bool is_png(const std::string& path);
 
 // False with a message in *error ("Picture not found." when it is not there).
 bool read_png(const std::string& path, RgbImage* out, std::string* error);

@@ -51,6 +51,14 @@ bool StandIn::opens(const std::string& dosPath) {
     return f != nullptr;
 }
 
+std::vector<uint16_t> StandIn::take_alerts() {
+    std::vector<uint16_t> alerts;
+    const auto& lines = machine.log.lines();
+    for (; logSeen_ < lines.size(); ++logSeen_)
+        if (lines[logSeen_].rfind("alert ", 0) == 0) alerts.push_back(uint16_t(std::stoi(lines[logSeen_].substr(6))));
+    return alerts;
+}
+
 const char* error_text(int number) { return kErrorTexts[number]; }
 
 }  // namespace convert

@@ -4,6 +4,7 @@
 #pragma once
 #include <map>
 #include <string>
+#include <vector>
 
 #include "pc/machine.h"
 #include "shell/alerts.h"
@@ -23,7 +24,14 @@ public:
     // Whether the file opens for reading, as the picture reader opens it.
     bool opens(const std::string& dosPath);
 
+    // The alerts the program raised since the last call, by number, in
+    // order: with no screen to show them on, the event log tells them.
+    std::vector<uint16_t> take_alerts();
+
     pc::Machine machine;
+
+private:
+    size_t logSeen_ = 0;
 };
 
 // The program's text of error alert `number`.

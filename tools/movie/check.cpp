@@ -96,12 +96,11 @@ int check(const fs::path& given) {
     std::printf("speed: %.4f exposures a display refresh (slider at %u), %.1f a second\n", double(r.speed),
                 unsigned(r.knob), double(r.speed) * kRefreshRate);
 
-    // An empty sheet loads nothing: the program does not count it as loaded.
-    bool whole = r.whole() && r.entries > 0;
-    bool damaged = r.sheetAlert != 0 || !r.alerts.empty();
-    std::printf("result: %s\n", whole     ? "the program loads the movie whole"
-                                 : damaged ? "the program would not load the movie whole"
-                                           : "the sheet has no entries: the program loads nothing");
+    // An empty sheet is a movie of its background alone.
+    bool whole = r.whole();
+    std::printf("result: %s\n", !whole          ? "the program would not load the movie whole"
+                                 : r.entries > 0 ? "the program loads the movie whole"
+                                                 : "the program loads the movie whole: its background, no exposures");
     return whole ? kDone : kFailed;
 }
 

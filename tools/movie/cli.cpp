@@ -1,5 +1,6 @@
 #include "tools/movie/cli.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace movietool {
 
@@ -34,7 +36,10 @@ void catch_interrupts() {
         struct sigaction action = {};
         action.sa_handler = on_signal;
         sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESETHAND;
+        // The handler stays: a second signal while the temporaries are
+        // being made or removed must not end the tool with them still there.
+        // Reads and writes carry on as if no signal had come.
+        action.sa_flags = SA_RESTART;
         ::sigaction(signal, &action, nullptr);
     }
 }
@@ -42,6 +47,8 @@ void catch_interrupts() {
 void stop_if_interrupted() {
     if (caught) throw Interrupted{caught};
 }
+
+int interrupting_signal() { return caught; }
 
 void end_by(int signal) {
     std::fflush(nullptr);
@@ -103,6 +110,41 @@ std::string lower_extension(const std::filesystem::path& p) {
 PendingFolder::~PendingFolder() {
     std::error_code ec;
     if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+}
+
+bool PendingFolder::become(const std::filesystem::path& target, std::string* error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::vector<fs::path> missing;  // deepest first
+    for (fs::path p = target.parent_path(); !p.empty() && !fs::exists(p, ec); p = p.parent_path()) {
+        missing.push_back(p);
+        if (p == p.parent_path()) break;
+    }
+    std::vector<fs::path> made;
+    auto undo = [&](const std::string& what) {
+        for (auto it = made.rbegin(); it != made.rend(); ++it) fs::remove(*it, ec);
+        *error = what;
+        return false;
+    };
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        if (!fs::create_directory(*it, ec) && ec) return undo("cannot make the folder " + it->string() + ": " + ec.message());
+        made.push_back(*it);
+    }
+    // A pending folder is the user's alone; the new one is made as any other.
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    fs::permissions(path_, fs::perms(0777 & ~mask), ec);
+    if (!ec) fs::rename(path_, target, ec);
+    if (ec) return undo("cannot make the folder " + target.string() + ": " + ec.message());
+    path_.clear();
+    return true;
+}
+
+std::filesystem::path deepest_existing(const std::filesystem::path& target) {
+    std::error_code ec;
+    std::filesystem::path p = target;
+    while (!std::filesystem::exists(p, ec) && p != p.parent_path() && !p.empty()) p = p.parent_path();
+    return p;
 }
 
 bool PendingFolder::create(const std::filesystem::path& beside, const char* prefix, std::string* error) {

@@ -20,14 +20,17 @@ bool number_arg(const char* text, double least, double most, double* out);
 
 // Ctrl-C, a hang-up or a request to end while a command works: the work
 // stops at its next step, whatever it had begun to write is removed as on
-// any failure, and the tool then ends by that signal. A second one ends it
-// at once. Signals the tool was started to ignore stay ignored.
+// any failure, and the tool then ends by that signal. More of them change
+// nothing: the tool ends once its temporaries are gone. Signals the tool
+// was started to ignore stay ignored.
 struct Interrupted {
     int signal;
 };
 void catch_interrupts();
 // Throws Interrupted once a signal has come.
 void stop_if_interrupted();
+// The signal that came, or 0.
+int interrupting_signal();
 // Ends the process by the signal, as if it had not been caught.
 [[noreturn]] void end_by(int signal);
 
@@ -56,10 +59,18 @@ public:
     ~PendingFolder();
     bool create(const std::filesystem::path& beside, const char* prefix, std::string* error);
     const std::filesystem::path& path() const { return path_; }
+    // Becomes the folder `target`, which is not there yet (made as any new
+    // folder is, not private as pending ones are), after the folders on the
+    // way to it that are missing; those go again when the move fails.
+    bool become(const std::filesystem::path& target, std::string* error);
 
 private:
     std::filesystem::path path_;
 };
+
+// The deepest folder on the way to `target` that is there: target itself
+// when it is, the root at worst.
+std::filesystem::path deepest_existing(const std::filesystem::path& target);
 
 // The extension of a path in lower case, with its dot.
 std::string lower_extension(const std::filesystem::path& p);

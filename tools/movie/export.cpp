@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <future>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,8 @@ const char* kHelp =
     "  .apng   animated PNG in the movie's 16 colours\n"
     "  .png    one PNG per exposure: OUT's name with the exposure's number\n"
     "  DIR/    one PNG per exposure in the folder DIR, named by number\n"
+    "A folder for PNG pictures that is not there yet is made, with the\n"
+    "folders above it, once every picture is written.\n"
     "\n"
     "  --speed S   exposures a display refresh instead of the saved speed\n"
     "              (1 = 70 exposures a second, 0.04 the slowest setting)\n"
@@ -126,8 +129,12 @@ int write_frames(MovieMachine& machine, const Options& o, const Target& t, uint1
                  const Colours& colours, int width, int height) {
     std::string error;
     std::error_code ec;
-    fs::path beside = t.stem.empty() ? t.folder.parent_path() : t.folder;
-    if (!fs::is_directory(beside, ec)) return failed(o.out, "no such folder");
+    // A folder that is not there yet appears whole, with the folders on the
+    // way to it, once every picture is written: until then they wait in a
+    // pending folder in the deepest folder that is there.
+    bool fresh = !fs::exists(t.folder, ec);
+    fs::path beside = fresh ? deepest_existing(t.folder) : t.stem.empty() ? t.folder.parent_path() : t.folder;
+    if (!fs::is_directory(beside, ec)) return failed(o.out, "not a folder: " + beside.string());
     PendingFolder pending;
     if (!pending.create(beside, "STPXEXP", &error)) return failed(o.out, error);
 
@@ -154,6 +161,7 @@ int write_frames(MovieMachine& machine, const Options& o, const Target& t, uint1
         progress.step(e - first + 1);
     }
     stop_if_interrupted();
+    if (fresh) return pending.become(t.folder, &error) ? kDone : failed(o.out, error);
     fs::create_directories(t.folder, ec);
     if (ec) return failed(o.out, "cannot make the folder: " + ec.message());
     for (const std::string& name : names) {
@@ -163,11 +171,22 @@ int write_frames(MovieMachine& machine, const Options& o, const Target& t, uint1
     return kDone;
 }
 
+// How many of the movie's exposures come up at all.
+size_t exposures_in(const Timeline& t) {
+    std::set<uint16_t> seen;
+    for (const Showing& s : t.showings) seen.insert(s.exposure);
+    return seen.size();
+}
+
 int write_video(MovieMachine& machine, const Options& o, const Target& t, const Timeline& timeline,
                 const Colours& colours, int width, int height) {
     // GIF delays count hundredths of a second, and browsers hold a picture
     // of less than two of them far longer: the pictures go on that grid.
     Timeline shown = t.format == Format::Gif ? on_grid(timeline, 100, 2) : timeline;
+    if (size_t all = exposures_in(timeline), kept = exposures_in(shown); kept < all)
+        warn("the GIF leaves out " + std::to_string(all - kept) + " of the " + std::to_string(all) +
+             " exposures shown: browsers keep a GIF's timing only for pictures of two hundredths of a "
+             "second or more. --fps 50 or less, or .mp4, .webm or .apng, keep every one");
     std::string error;
     convert::PendingFile out;
     if (!out.create(fs::absolute(o.out), &error)) return failed(o.out, error);

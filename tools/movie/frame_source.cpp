@@ -17,8 +17,7 @@ namespace movietool {
 
 namespace {
 
-// Larger pictures are surely not meant for a 320 x 200 screen.
-constexpr int kMaxSide = 10000;
+constexpr int kMaxSide = convert::kMaxPictureSide;
 
 // Quarter turns clockwise that a display matrix asks for, 0 to 3.
 int turns_of(const uint8_t* matrix) {
@@ -66,21 +65,29 @@ std::string av_error_text(int code) {
 
 FrameSource::~FrameSource() {
     avcodec_free_context(&dec_);
-    avformat_close_input(&in_);
     av_frame_free(&frame_);
     av_packet_free(&packet_);
 }
 
 bool FrameSource::open(const std::string& path, std::string* error) {
-    av_log_set_level(AV_LOG_ERROR);
-    int rc = avformat_open_input(&in_, path.c_str(), nullptr, nullptr);
+    // A PNG is read as stopmo-convert reads it: both take the same ones,
+    // and refuse the same ones for the same fault.
+    if (convert::is_png(path)) {
+        still_ = true;
+        if (!convert::read_png(path, &png_, error)) return false;
+        // Its colours are chosen with the movie's, as any other picture's.
+        png_.index.clear();
+        png_.palette.clear();
+        return true;
+    }
+    int rc = media_.open(path, error);
     if (rc < 0) {
-        *error = rc == AVERROR(ENOENT) ? "Picture not found." : "not a picture or video FFmpeg reads (" + av_error_text(rc) + ")";
+        if (rc == AVERROR(ENOENT)) *error = "Picture not found.";
         return false;
     }
-    rc = avformat_find_stream_info(in_, nullptr);
+    in_ = media_.context();
     const AVCodec* codec = nullptr;
-    if (rc >= 0) rc = stream_ = av_find_best_stream(in_, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+    rc = stream_ = av_find_best_stream(in_, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
     if (rc < 0 || !codec) {
         *error = "holds no pictures";
         return false;
@@ -89,16 +96,15 @@ bool FrameSource::open(const std::string& path, std::string* error) {
     dec_ = avcodec_alloc_context3(codec);
     frame_ = av_frame_alloc();
     packet_ = av_packet_alloc();
-    std::string format = in_->iformat->name;
-    still_ = format == "image2" || (format.size() > 5 && format.compare(format.size() - 5, 5, "_pipe") == 0);
     // A video's pictures are decoded on every core; a still picture is one
     // of many decoded side by side, each on a core of its own.
-    if (dec_) dec_->thread_count = still_ ? 1 : 0;
+    if (dec_) dec_->thread_count = media_.still() ? 1 : 0;
     if (!dec_ || !frame_ || !packet_ || avcodec_parameters_to_context(dec_, st->codecpar) < 0 ||
         (rc = avcodec_open2(dec_, codec, nullptr)) < 0) {
         *error = "cannot decode its pictures";
         return false;
     }
+    still_ = media_.still();
     AVRational r = st->avg_frame_rate.num > 0 ? st->avg_frame_rate : st->r_frame_rate;
     if (!still_ && r.num > 0 && r.den > 0) rate_ = av_q2d(r);
     count_ = long(st->nb_frames);
@@ -106,14 +112,28 @@ bool FrameSource::open(const std::string& path, std::string* error) {
     return true;
 }
 
+int FrameSource::next(convert::RgbImage* out, std::string* error) {
+    RawPicture raw;
+    int rc = next(&raw, error);
+    return rc == 1 && !raw.convert(out, error) ? -1 : rc;
+}
+
 int FrameSource::next(RawPicture* out, std::string* error) {
+    av_frame_free(&out->frame_);
+    if (still_ && !in_) {
+        if (ended_) return 0;
+        ended_ = true;
+        out->ready_ = png_;
+        ++delivered_;
+        return 1;
+    }
     while (!ended_) {
         int rc = avcodec_receive_frame(dec_, frame_);
         if (rc == 0) {
             int w = frame_->width, h = frame_->height;
             if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {
                 av_frame_unref(frame_);
-                *error = "picture too large";
+                *error = "picture " + convert::too_large(w, h);
                 return -1;
             }
             // Pixels that are not square (some camcorders' and DVDs' videos)
@@ -124,13 +144,13 @@ int FrameSource::next(RawPicture* out, std::string* error) {
                 w = int(std::clamp<long>(std::lround(double(w) * sar.num / sar.den), 1, kMaxSide));
             out->shown_width_ = w;
             out->upright_ = upright();
-            av_frame_free(&out->frame_);
             out->frame_ = av_frame_alloc();
             if (!out->frame_) {
                 *error = "cannot convert its pictures";
                 return -1;
             }
             av_frame_move_ref(out->frame_, frame_);
+            ++delivered_;
             return 1;
         }
         if (rc == AVERROR_EOF) break;
@@ -158,6 +178,12 @@ int FrameSource::next(RawPicture* out, std::string* error) {
         av_packet_unref(packet_);
     }
     ended_ = true;
+    // A file that held not one picture that decodes is damaged, not empty
+    // (a GIF or a video cut short).
+    if (delivered_ == 0) {
+        *error = "damaged: no picture in it could be decoded";
+        return -1;
+    }
     return 0;
 }
 
@@ -180,6 +206,7 @@ RawPicture& RawPicture::operator=(RawPicture&& other) noexcept {
         av_frame_free(&frame_);
         frame_ = other.frame_;
         other.frame_ = nullptr;
+        ready_ = std::move(other.ready_);
         shown_width_ = other.shown_width_;
         upright_ = other.upright_;
     }
@@ -187,6 +214,10 @@ RawPicture& RawPicture::operator=(RawPicture&& other) noexcept {
 }
 
 bool RawPicture::convert(convert::RgbImage* out, std::string* error) {
+    if (!frame_) {
+        *out = std::move(ready_);
+        return true;
+    }
     const int stored_w = frame_->width, h = frame_->height, w = shown_width_;
     // A converter kept for each thread that converts, made again only when
     // the pictures' shape or format changes.
@@ -233,12 +264,6 @@ bool RawPicture::convert(convert::RgbImage* out, std::string* error) {
     }
     make_upright(out, upright_);
     return true;
-}
-
-int FrameSource::next(convert::RgbImage* out, std::string* error) {
-    RawPicture raw;
-    int rc = next(&raw, error);
-    return rc == 1 && !raw.convert(out, error) ? -1 : rc;
 }
 
 }  // namespace movietool

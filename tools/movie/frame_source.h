@@ -1,9 +1,12 @@
-// Pictures in through FFmpeg's libraries: the frames of a video file one
-// after another, or the one picture of an image file, as 8-bit RGB.
+// Pictures in from outside: the frames of a video file one after another,
+// or the one picture of an image file, as 8-bit RGB. Files are opened as
+// media from outside (exactly the file named, no lists or patterns);
+// PNGs are read by the PNG reader stopmo-convert uses.
 #pragma once
 #include <string>
 #include <vector>
 
+#include "pc/ffmpeg/outside_media.h"
 #include "tools/convert/png_file.h"
 
 struct AVCodecContext;
@@ -36,7 +39,8 @@ public:
 
 private:
     friend class FrameSource;
-    AVFrame* frame_ = nullptr;
+    AVFrame* frame_ = nullptr;  // null: the picture is ready_ (a PNG's)
+    convert::RgbImage ready_;
     int shown_width_ = 0;  // the width its pixels are seen at, made square
     Upright upright_;
 };
@@ -49,7 +53,8 @@ public:
     FrameSource& operator=(const FrameSource&) = delete;
 
     bool open(const std::string& path, std::string* error);
-    // The next picture: 1, 0 at the end, -1 on damage (with a message).
+    // The next picture: 1, 0 at the end, -1 on damage (with a message),
+    // also when the file ends before any picture came.
     int next(convert::RgbImage* out, std::string* error);
     // The same, left as the decoder gives it (for another thread to convert).
     int next(RawPicture* out, std::string* error);
@@ -63,7 +68,9 @@ public:
 private:
     Upright upright() const;
 
-    AVFormatContext* in_ = nullptr;
+    pc::media::OutsideMedia media_;
+    AVFormatContext* in_ = nullptr;  // media_'s
+    convert::RgbImage png_;          // a PNG's picture, read whole on opening
     AVCodecContext* dec_ = nullptr;
     AVFrame* frame_ = nullptr;
     AVPacket* packet_ = nullptr;
@@ -73,6 +80,7 @@ private:
     // Quarter turns clockwise that show the stream's pictures upright (phones
     // keep an upright video as turned pictures and say so beside them).
     int stream_turns_ = 0;
+    long delivered_ = 0;
     bool still_ = false, draining_ = false, ended_ = false;
 };
 

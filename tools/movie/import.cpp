@@ -134,7 +134,8 @@ bool gather(const Options& o, Sources* out, std::string* error) {
             std::string why;
             convert::Fitted fitted;
         };
-        for (size_t first = 0; first < files.size() && !full(); first += batch_size()) {
+        bool enough = false;
+        for (size_t first = 0; first < files.size() && !enough; first += batch_size()) {
             std::vector<Read> batch(std::min(batch_size(), files.size() - first));
             on_every_core(batch.size(), [&](size_t i) {
                 FrameSource source;
@@ -143,10 +144,16 @@ bool gather(const Options& o, Sources* out, std::string* error) {
                 r.ok = source.open(files[first + i].string(), &r.why) && source.next(&image, &r.why) == 1;
                 if (r.ok) r.fitted = convert::fit_to_screen(image);
             });
-            for (size_t i = 0; i < batch.size() && !full(); ++i) {
+            for (size_t i = 0; i < batch.size(); ++i) {
                 if (!batch[i].ok) {
-                    warn("passed over " + files[first + i].string() + ": " + batch[i].why);
+                    if (!full()) warn("passed over " + files[first + i].string() + ": " + batch[i].why);
                     continue;
+                }
+                // One picture more than the movie takes: it is said, as for a video.
+                if (full()) {
+                    warn("only the first " + std::to_string(o.max) + " pictures are taken");
+                    enough = true;
+                    break;
                 }
                 take(std::move(batch[i].fitted));
             }

@@ -47,13 +47,21 @@ int main(int argc, char** argv) {
     }
     // A check only reads; the other two clear up after themselves.
     if (command == "export" || command == "import") movietool::catch_interrupts();
-    try {
-        if (command == "export") return movietool::export_main(argc - 2, argv + 2);
-        if (command == "import") return movietool::import_main(argc - 2, argv + 2);
-        if (command == "check") return movietool::check_main(argc - 2, argv + 2);
-    } catch (const movietool::Interrupted& i) {
+    auto interrupted = [](int signal) {
         std::fprintf(stderr, "stopmo-movie: interrupted; nothing was written\n");
-        movietool::end_by(i.signal);
+        movietool::end_by(signal);
+    };
+    try {
+        int rc = -1;
+        if (command == "export") rc = movietool::export_main(argc - 2, argv + 2);
+        if (command == "import") rc = movietool::import_main(argc - 2, argv + 2);
+        if (command == "check") rc = movietool::check_main(argc - 2, argv + 2);
+        // A signal that made a write fail on the way ends the tool as well,
+        // now that what was written is gone.
+        if (rc == movietool::kFailed && movietool::interrupting_signal()) interrupted(movietool::interrupting_signal());
+        if (rc >= 0) return rc;
+    } catch (const movietool::Interrupted& i) {
+        interrupted(i.signal);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "stopmo-movie: %s\n", e.what());
         return movietool::kFailed;

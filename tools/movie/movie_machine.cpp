@@ -53,7 +53,7 @@ MovieMachine::MovieMachine(const fs::path& folder) : standin({{'D', folder.strin
     } catch (const pc::Halt&) {
         throw std::runtime_error("the program's start-up failed");
     }
-    logSeen_ = standin.machine.log.lines().size();
+    standin.take_alerts();
 }
 
 MovieMachine::~MovieMachine() {
@@ -70,14 +70,6 @@ bool MovieMachine::choose(const std::string& name) {
     std::strcpy(s->name, name.c_str());
     requester_files_mode = 0;
     return movie_folder_enter(s, exposureSheet.moviePath) == 1;
-}
-
-std::vector<uint16_t> MovieMachine::take_alerts() {
-    std::vector<uint16_t> alerts;
-    const auto& lines = standin.machine.log.lines();
-    for (; logSeen_ < lines.size(); ++logSeen_)
-        if (lines[logSeen_].rfind("alert ", 0) == 0) alerts.push_back(uint16_t(std::stoi(lines[logSeen_].substr(6))));
-    return alerts;
 }
 
 std::string movie_name(const fs::path& folder) {

@@ -27,12 +27,9 @@ public:
     bool choose(const std::string& name);
 
     // The alerts raised since the last call, by number, in order.
-    std::vector<uint16_t> take_alerts();
+    std::vector<uint16_t> take_alerts() { return standin.take_alerts(); }
 
     convert::StandIn standin;
-
-private:
-    size_t logSeen_ = 0;
 };
 
 // The movie name of a folder NAME.SXM (any case), or "" when it is none.

@@ -1,5 +1,7 @@
 #include "tools/movie/video_out.h"
 
+#include "pc/ffmpeg/outside_media.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -58,7 +60,7 @@ bool VideoOut::failed(int code, const char* what, std::string* error) {
 
 bool VideoOut::open(const std::string& path, const VideoSettings& settings, std::string* error) {
     settings_ = settings;
-    av_log_set_level(AV_LOG_ERROR);
+    pc::media::quiet_ffmpeg_log();
     const AVCodec* codec = avcodec_find_encoder_by_name(encoder_name(settings.format));
     if (!codec) {
         *error = std::string("no encoder: FFmpeg's libraries here have no ") + encoder_name(settings.format);
