@@ -13,6 +13,10 @@ namespace pc {
 
 class Machine;
 
+// Bytes a stream reads ahead from the host file at a time: a whole picture
+// of the program's fits, so it comes in with one host read.
+constexpr size_t kDosReadAhead = 32768;
+
 class Dos {
 public:
     explicit Dos(Machine& m);

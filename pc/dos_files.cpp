@@ -18,7 +18,7 @@ struct DosFile {
     bool text = true, readable = false, writable = false, append = false;
     uint64_t pos = 0;  // where the next read or write takes place
     // Raw bytes read ahead: rlen bytes of the file from rbase.
-    uint8_t rbuf[4096];
+    uint8_t rbuf[kDosReadAhead];
     uint64_t rbase = 0;
     size_t rlen = 0;
     // Bytes written but not yet handed to the host, which start at wbase.
