@@ -6,10 +6,12 @@
 // Skipped without them.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "ems/ems.h"
 #include "files/requester_state.h"
@@ -124,6 +126,11 @@ void BM_MovieSaveOver(benchmark::State& state) {
         return;
     }
     exposureSheet.count = uint16_t(state.range(0));
+    // Not the very moment after the benchmark before wrote the folder: a
+    // folder changed from outside just now is read again at each lookup
+    // until its file system's time step has passed, which no user's save
+    // meets (it would follow the last one within milliseconds).
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     for (auto _ : state)
         if (!machine.choose("OVER") || movie_save() != 0) state.SkipWithError("the movie was not saved");
 }
