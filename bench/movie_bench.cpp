@@ -1,13 +1,17 @@
 // Loading and saving a whole movie through the program's own code, on a
 // movie that bench/run.sh has made: STOPMO_BENCH_DRIVE names a drive
 // folder that holds MOV.SXM (upper-case names), STOPMO_BENCH_LOWER_DRIVE
-// one that holds mov.sxm (the same files in lower case). Skipped without them.
+// one that holds mov.sxm (the same files in lower case); the first also holds
+// TEN.SXM (ten frames) and OVER.SXM (a copy of MOV.SXM to save over).
+// Skipped without them.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "ems/ems.h"
 #include "files/requester_state.h"
@@ -86,16 +90,51 @@ void BM_MovieLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_MovieLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void BM_MovieSave(benchmark::State& state) {
+// A movie of ten frames, for the cost of a frame in a short movie.
+void BM_MovieLoadTen(benchmark::State& state) {
+    if (!have_movie(state)) return;
+    MovieMachine machine;
+    for (auto _ : state)
+        if (!machine.ok || !machine.load("TEN")) state.SkipWithError("the movie did not load");
+}
+BENCHMARK(BM_MovieLoadTen)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Saving N frames of the movie into a new folder each time.
+void BM_MovieSaveNew(benchmark::State& state) {
     if (!have_movie(state)) return;
     MovieMachine machine;
     if (!machine.ok || !machine.load("MOV")) {
         state.SkipWithError("the movie did not load");
         return;
     }
-    for (auto _ : state)
-        if (!machine.choose("SAVED") || movie_save() != 0) state.SkipWithError("the movie was not saved");
+    exposureSheet.count = uint16_t(state.range(0));
+    int folder = 0;
+    for (auto _ : state) {
+        std::string name = "N" + std::to_string(state.range(0)) + "_" + std::to_string(folder++);
+        if (!machine.choose(name.c_str()) || movie_save() != 0) state.SkipWithError("the movie was not saved");
+    }
 }
-BENCHMARK(BM_MovieSave)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_MovieSaveNew)->Arg(10)->Arg(100)->Arg(250)->Arg(499)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Saving N frames over the movie folder they were loaded from, which was on
+// disk before the program started (as a user saves a movie after a change).
+void BM_MovieSaveOver(benchmark::State& state) {
+    if (!have_movie(state)) return;
+    MovieMachine machine;
+    if (!machine.ok || !machine.load("OVER")) {
+        state.SkipWithError("the movie did not load");
+        return;
+    }
+    exposureSheet.count = uint16_t(state.range(0));
+    // Not the very moment after the benchmark before wrote the folder: a
+    // folder changed from outside just now is read again at each lookup
+    // until its file system's time step has passed, which no user's save
+    // meets (it would follow the last one within milliseconds).
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (auto _ : state)
+        if (!machine.choose("OVER") || movie_save() != 0) state.SkipWithError("the movie was not saved");
+}
+// Longest first: each save leaves a sheet of its own length in the folder.
+BENCHMARK(BM_MovieSaveOver)->Arg(499)->Arg(250)->Arg(100)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -30,8 +30,11 @@ void copy_plane(From from, To to, uint16_t n, uint8_t plane) {
     gfx_set_read_map(plane);
     gfx_set_map_mask(uint8_t(1 << plane));
     uint16_t bytes = whole_rows(n);
+    // The same bytes in the same order, as one string move.
     if constexpr (std::is_same_v<From, const uint8_t*> && std::is_same_v<To, pc::FarPtr>)
-        pc::fmemcpy(to, from, bytes);  // the same bytes in the same order, as one string move
+        pc::fmemcpy(to, from, bytes);
+    else if constexpr (std::is_same_v<From, pc::FarPtr> && std::is_same_v<To, uint8_t*>)
+        pc::fmemread(to, from, bytes);
     else
         for (uint16_t i = 0; i < bytes; i = uint16_t(i + 4)) put_word(to, i, word_at(from, i));
     gfx_set_read_map(kReadMapRest);
@@ -134,11 +137,9 @@ void gfx_copy_plane(pc::FarPtr from, pc::FarPtr to, uint16_t n, uint8_t plane) {
 void gfx_store_plane(pc::FarPtr display, uint8_t* buffer, uint8_t* mask, uint16_t n, uint8_t plane) {
     gfx_set_read_map(plane);
     uint16_t bytes = whole_rows(n);
-    for (uint16_t i = 0; i < bytes; i = uint16_t(i + 4)) {
-        uint32_t w = word_at(display, i);
-        put_word(buffer, i, w);
-        put_word(mask, i, word_at(mask, i) & ~w);
-    }
+    // The plane in one string move, then the mask cleared where it has ink.
+    pc::fmemread(buffer, display, bytes);
+    for (uint16_t i = 0; i < bytes; ++i) mask[i] = uint8_t(mask[i] & ~buffer[i]);
     gfx_set_read_map(kReadMapRest);
 }
 

@@ -3,6 +3,7 @@
 // display memory, one plane row at a time through the map mask.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "gfx/regs.h"
 #include "iff/byte_order.h"
@@ -47,28 +48,48 @@ bool take_bytes(pc::DosFile* f, pc::FarPtr at, uint32_t n, uint32_t room, bool k
 }
 
 // One ByteRun1 plane row; false on a short read or when the runs do not
-// end exactly at the row's end.
+// end exactly at the row's end. The row is unpacked in ordinary memory and
+// goes to display memory in one string move (what was unpacked of it when
+// the row fails): the same bytes in the same places as run by run.
 bool read_packed_row(pc::DosFile* f, pc::FarPtr at, uint16_t bytesPerRow, bool keep) {
+    uint8_t small[1024];
+    std::vector<uint8_t> large;
+    uint8_t* row = small;
+    if (bytesPerRow > sizeof small) {
+        large.resize(bytesPerRow);
+        row = large.data();
+    }
     int32_t remainder = bytesPerRow;
+    auto done = [&](bool ok) {
+        auto filled = uint16_t(bytesPerRow - std::max<int32_t>(remainder, 0));
+        if (keep && filled > 0) pc::fmemcpy(at, row, filled);
+        return ok;
+    };
     while (remainder > 0) {
         int c = pc::dos_fgetc(f);
-        if (c < 0) return false;
+        if (c < 0) return done(false);
         int8_t n = int8_t(c);
         if (n == -128) continue;
-        pc::FarPtr here = at + uint16_t(bytesPerRow - remainder);
+        uint8_t* here = row + (bytesPerRow - remainder);
         uint32_t room = uint32_t(remainder);
         if (n > 0) {
-            if (!take_bytes(f, here, uint32_t(n) + 1, room, keep)) return false;
-            remainder -= n + 1;
+            // What overshoots the row is read and dropped; a run cut short
+            // by the file's end leaves nothing of itself.
+            uint32_t k = uint32_t(n) + 1, kept = std::min(k, room);
+            uint8_t rest[128];
+            if (pc::dos_fread(here, 1, kept, f) != kept ||
+                (k > kept && pc::dos_fread(rest, 1, k - kept, f) != k - kept))
+                return done(false);
+            remainder -= int32_t(k);
         } else {
             int v = pc::dos_fgetc(f);
-            if (v < 0) return false;
+            if (v < 0) return done(false);
             uint32_t k = uint32_t(1 - n);
-            if (keep) pc::fmemset(here, uint8_t(v), uint16_t(std::min(k, room)));
+            std::memset(here, v, std::min(k, room));
             remainder -= int32_t(k);
         }
     }
-    return remainder == 0;
+    return done(remainder == 0);
 }
 
 void registers_at_rest() {

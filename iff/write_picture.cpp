@@ -1,7 +1,7 @@
 // Writing a picture: FORM, BMHD, CMAP and a ByteRun1 BODY packed straight
-// out of display memory. The FORM and BODY sizes are known only at the end,
-// so they are written as placeholders and filled in afterwards.
+// out of display memory.
 #include <cstring>
+#include <vector>
 
 #include "gfx/regs.h"
 #include "iff/byte_order.h"
@@ -19,83 +19,88 @@ constexpr uint32_t kFixedFormBytes = 48;
 
 void put_long(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
 
-bool write_bytes(pc::DosFile* f, const void* p, size_t n) { return pc::dos_fwrite(p, 1, n, f) == n; }
+// The file is made in memory and handed to DOS in one write: the FORM and
+// BODY sizes are known by then, and the host sees one write a picture.
+struct FileBytes {
+    std::vector<uint8_t> bytes;
+    void add(const void* p, size_t n) {
+        const auto* b = static_cast<const uint8_t*>(p);
+        bytes.insert(bytes.end(), b, b + n);
+    }
+    void add_chunk_header(uint32_t id, uint32_t size) {
+        uint8_t chunk[8];
+        put_long(chunk, id);
+        put_long(chunk + 4, size);
+        swap_chunk_header(chunk);
+        add(chunk, sizeof chunk);
+    }
+    void set_long(size_t at, uint32_t v) {
+        uint8_t b[4];
+        put_long(b, v);
+        swap_long(b);
+        std::memcpy(&bytes[at], b, 4);
+    }
+};
 
-bool write_chunk_header(pc::DosFile* f, uint32_t id, uint32_t size) {
-    uint8_t chunk[8];
-    put_long(chunk, id);
-    put_long(chunk + 4, size);
-    swap_chunk_header(chunk);
-    return write_bytes(f, chunk, sizeof chunk);
-}
-
-bool write_long_at(pc::DosFile* f, long position, uint32_t v) {
-    uint8_t b[4];
-    put_long(b, v);
-    swap_long(b);
-    return pc::dos_fseek(f, position, kSeekSet) == 0 && write_bytes(f, b, sizeof b);
-}
-
-bool write_bmhd(pc::DosFile* f, PictureHeader* header) {
+void add_bmhd(FileBytes& file, PictureHeader* header) {
     auto* bmhd = reinterpret_cast<uint8_t*>(header);
     swap_bmhd(bmhd);
-    bool ok = write_bytes(f, bmhd, kBmhdBytes);
+    file.add(bmhd, kBmhdBytes);
     swap_bmhd(bmhd);
-    return ok;
 }
 
 // The rows, plane by plane; the packed length through *bodySize.
-bool write_body(pc::DosFile* f, const PictureHeader* header, uint32_t* bodySize) {
+void add_body(FileBytes& file, const PictureHeader* header, uint32_t* bodySize) {
     uint16_t bytesPerRow = iff_bytes_per_row(header->w);
     pc::FarPtr source[8];
     for (pc::FarPtr& s : source) s = header->bitmap.planes[0];
-    uint8_t packed[256];
-    bool ok = true;
+    // A packed row is at most one count byte per 128 bytes longer than the row.
+    std::vector<uint8_t> packed(size_t(bytesPerRow) + bytesPerRow / 128 + 2);
     ptr_hide();
-    for (uint16_t row = 0; row < header->h && ok; ++row) {
-        for (int p = 0; p < header->nPlanes && p < 8 && ok; ++p) {
+    for (uint16_t row = 0; row < header->h; ++row) {
+        for (int p = 0; p < header->nPlanes && p < 8; ++p) {
             gfx_set_read_map(uint8_t(p));
             gfx_set_map_mask(uint8_t(1u << p));
-            uint8_t* out = packed;
+            uint8_t* out = packed.data();
             uint32_t n = pack_row(&source[p], &out, bytesPerRow);
-            ok = write_bytes(f, packed, n);
+            file.add(packed.data(), n);
             *bodySize += n;
             gfx_set_read_map(kReadMapRest);
             gfx_set_map_mask(kMapMaskAll);
         }
     }
     ptr_show();
-    return ok;
 }
 
-bool write_form(pc::DosFile* f, PictureHeader* header) {
+void make_form(FileBytes& file, PictureHeader* header) {
     uint8_t form[12];
     put_long(form, kIdForm);
     put_long(form + 4, 0);
     put_long(form + 8, kIdStpx);
     swap_form_header(form);
-    if (!write_bytes(f, form, sizeof form)) return false;
+    file.add(form, sizeof form);
 
-    if (!write_chunk_header(f, kIdBmhd, kBmhdBytes) || !write_bmhd(f, header)) return false;
+    file.add_chunk_header(kIdBmhd, kBmhdBytes);
+    add_bmhd(file, header);
 
     uint32_t colours = 1u << header->nPlanes;
     uint32_t cmapSize = 3 * colours;
-    if (!write_chunk_header(f, kIdCmap, cmapSize) || !write_bytes(f, header->colorMap, cmapSize)) return false;
+    file.add_chunk_header(kIdCmap, cmapSize);
+    file.add(header->colorMap, cmapSize);
 
-    long bodySizeAt = pc::dos_ftell(f) + 4;
-    // The CMAP's size stands in the BODY's size field until the body is written.
-    if (bodySizeAt < 4 || !write_chunk_header(f, kIdBody, cmapSize)) return false;
+    size_t bodySizeAt = file.bytes.size() + 4;
+    file.add_chunk_header(kIdBody, 0);
     uint32_t bodySize = 0;
-    if (!write_body(f, header, &bodySize)) return false;
-    if (!write_long_at(f, bodySizeAt, bodySize)) return false;
+    add_body(file, header, &bodySize);
+    file.set_long(bodySizeAt, bodySize);
 
     uint32_t formSize = kFixedFormBytes + cmapSize + bodySize;
     if (formSize & 1) {
         uint8_t zero = 0;
-        if (pc::dos_fseek(f, 0, kSeekEnd) != 0 || !write_bytes(f, &zero, 1)) return false;
+        file.add(&zero, 1);
         ++formSize;
     }
-    return write_long_at(f, 4, formSize);
+    file.set_long(4, formSize);
 }
 
 }  // namespace
@@ -120,7 +125,9 @@ uint16_t write_picture(const char* path, PictureHeader* header) {
     refresh_picture_header();
     pc::DosFile* f = pc::dos_fopen(path, "wb");
     if (!f) return kAlertSaving;
-    bool ok = write_form(f, header);
+    FileBytes file;
+    make_form(file, header);
+    bool ok = pc::dos_fwrite(file.bytes.data(), file.bytes.size(), 1, f) == 1;
     // Closing hands the last buffered bytes to the disk: a failure there
     // is a failed write too.
     bool closed = pc::dos_fclose(f) == 0;

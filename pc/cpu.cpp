@@ -122,6 +122,27 @@ struct Cpu::Engine {
             if (kind != X86EMU_MEMIO_W && kind != X86EMU_MEMIO_O) *val = 0xFFFFFFFFu >> (32 - 8 * n);
             return 0;
         }
+        // Plain memory below the adapter, where nearly every access of a
+        // call falls (its code, its data, the grab buffer), is the machine's
+        // RAM as it is: read and written here without going round the bus.
+        if (addr + 4 <= kAdapterStart && kind != X86EMU_MEMIO_I && kind != X86EMU_MEMIO_O) {
+            uint8_t* at = e.m->ram() + addr;
+            // (The host is little-endian, as the processor is.)
+            if (kind == X86EMU_MEMIO_W) {
+                if (n == 1) *at = uint8_t(*val);
+                else if (n == 2) std::memcpy(at, val, 2);
+                else std::memcpy(at, val, 4);
+            } else if (n == 1) {
+                *val = *at;
+            } else if (n == 2) {
+                uint16_t v;
+                std::memcpy(&v, at, 2);
+                *val = v;
+            } else {
+                std::memcpy(val, at, 4);
+            }
+            return 0;
+        }
         try {
             switch (kind) {
                 case X86EMU_MEMIO_I: {
@@ -208,6 +229,8 @@ struct Cpu::Engine {
             e.port_string(b == 0x6D, p, length + 1);
             return 1;  // the run goes on after the instruction
         }
+        // Only these look at the byte after the opcode.
+        if (b != 0xF4 && b != 0x0F && b != 0xD4 && b != 0xF7) return 0;
         uint8_t next = fetch(length + 1);
         bool refused = b == 0xF4 || (b == 0x0F && is_privileged_0f(next)) || e.would_trap_the_host(b, p, next);
         if (refused) e.failed = true;

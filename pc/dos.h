@@ -13,6 +13,10 @@ namespace pc {
 
 class Machine;
 
+// Bytes a stream reads ahead from the host file at a time: a whole picture
+// of the program's fits, so it comes in with one host read.
+constexpr size_t kDosReadAhead = 32768;
+
 class Dos {
 public:
     explicit Dos(Machine& m);
@@ -77,11 +81,12 @@ private:
 
     // DOS path parsing and its host side (dos_paths.cpp).
     int parse(const char* path, Path* out, Parse how) const;
-    int locate(const Path& p, Target* t) const;
+    // `root`, when given, is the drive's folder as drive_ready has just found it.
+    int locate(const Path& p, Target* t, const std::string* root = nullptr) const;
     std::string shown(const char* path) const;
     // The drive's folder when it can be used; otherwise the critical error
     // runs and the call fails with the code the handler chose.
-    bool drive_ready(char letter, bool writing);
+    bool drive_ready(char letter, bool writing, std::string* root = nullptr);
     // parse, drive_ready and locate in one: 0, or -1 with the DOS error set
     // (bad_name: the error for a refused last name).
     int resolve(const char* path, int bad_name, bool writing, Path* p, Target* t);

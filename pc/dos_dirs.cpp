@@ -48,8 +48,9 @@ void as_clusters(uint64_t bytes, DosDiskFree* df) {
 int Dos::resolve(const char* path, int bad_name, bool writing, Path* p, Target* t) {
     int e = parse(path, p, Parse::Plain);
     if (e) return fail(e == kBadLastName ? bad_name : e);
-    if (!drive_ready(p->drive, writing)) return -1;
-    if ((e = locate(*p, t))) return fail(e);
+    std::string root;
+    if (!drive_ready(p->drive, writing, &root)) return -1;
+    if ((e = locate(*p, t, &root))) return fail(e);
     return 0;
 }
 
@@ -73,11 +74,12 @@ int Dos::rename(const char* from, const char* to) {
     e = parse(to, &b, Parse::Plain);
     if (e) return fail(e == kBadLastName ? kAccessDenied : e);
     if (a.drive != b.drive) return fail(kNotSameDevice);
-    if (!drive_ready(a.drive, true)) return -1;
-    if ((e = locate(a, &ta))) return fail(e);
+    std::string root;
+    if (!drive_ready(a.drive, true, &root)) return -1;
+    if ((e = locate(a, &ta, &root))) return fail(e);
     if (!ta.exists) return fail(kFileNotFound);
     if (a.parts.empty()) return fail(kAccessDenied);
-    if ((e = locate(b, &tb))) return fail(e);
+    if ((e = locate(b, &tb, &root))) return fail(e);
     if (tb.exists || b.parts.empty()) return fail(kAccessDenied);
     impl_->before_change(ta.host);
     impl_->before_change(tb.host);
@@ -150,16 +152,17 @@ int Dos::getdiskfree(unsigned drive, DosDiskFree* df) {
     char letter = drive == 0 ? impl_->current : char('A' + drive - 1);
     auto it = impl_->drives.find(letter);
     if (drive > 26 || it == impl_->drives.end()) return fail(kInvalidDrive);
-    if (!drive_ready(letter, false)) return -1;
+    std::string root;
+    if (!drive_ready(letter, false, &root)) return -1;
     auto set = free_bytes_.find(letter);
     if (set != free_bytes_.end()) {
-        uint64_t used = bytes_of_files(host_real_root(it->second.folder));
+        uint64_t used = bytes_of_files(root);
         uint64_t room = uint64_t(set->second.bytes) + set->second.used;
         as_clusters(room > used ? room - used : 0, df);
         return 0;
     }
     struct statvfs vfs;
-    if (statvfs(host_real_root(it->second.folder).c_str(), &vfs) != 0) return fail(kFileNotFound);
+    if (statvfs(root.c_str(), &vfs) != 0) return fail(kFileNotFound);
     uint64_t total = uint64_t(vfs.f_blocks) * vfs.f_frsize;
     uint64_t avail = uint64_t(vfs.f_bavail) * vfs.f_frsize;
     // Clusters of 512-byte sectors, no more of them than a 16-bit count

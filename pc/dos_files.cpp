@@ -18,7 +18,7 @@ struct DosFile {
     bool text = true, readable = false, writable = false, append = false;
     uint64_t pos = 0;  // where the next read or write takes place
     // Raw bytes read ahead: rlen bytes of the file from rbase.
-    uint8_t rbuf[4096];
+    uint8_t rbuf[kDosReadAhead];
     uint64_t rbase = 0;
     size_t rlen = 0;
     // Bytes written but not yet handed to the host, which start at wbase.
@@ -144,6 +144,7 @@ void Dos::Impl::close_all() {
         delete f;
     }
     files.clear();
+    recent = nullptr;
 }
 
 DosFile* Dos::fopen(const char* path, const char* mode) {
@@ -168,13 +169,14 @@ DosFile* Dos::fopen(const char* path, const char* mode) {
 DosFile* Dos::open_file(const Path& p, const char* mode) {
     OpenMode om;
     parse_mode(mode, &om);
-    if (!drive_ready(p.drive, om.writable)) return nullptr;
+    std::string root;
+    if (!drive_ready(p.drive, om.writable, &root)) return nullptr;
     if (impl_->files.size() >= kMaxOpenFiles) {
         fail(kTooManyFiles);
         return nullptr;
     }
     Target t;
-    if (int e = locate(p, &t)) {
+    if (int e = locate(p, &t, &root)) {
         fail(e);
         return nullptr;
     }
@@ -211,7 +213,7 @@ DosFile* Dos::open_file(const Path& p, const char* mode) {
 }
 
 size_t Dos::fread(void* buf, size_t size, size_t n, DosFile* f) {
-    if (!impl_->files.count(f) || size == 0 || n == 0 || !ready_to_read(f)) return 0;
+    if (!impl_->is_open(f) || size == 0 || n == 0 || !ready_to_read(f)) return 0;
     if (n > SIZE_MAX / size) n = SIZE_MAX / size;
     auto* out = static_cast<uint8_t*>(buf);
     size_t want = size * n, got = 0;
@@ -238,12 +240,16 @@ size_t Dos::fread(void* buf, size_t size, size_t n, DosFile* f) {
 }
 
 int Dos::fgetc(DosFile* f) {
-    if (!impl_->files.count(f) || !ready_to_read(f)) return -1;
+    if (!impl_->is_open(f)) return -1;
+    // A byte of a binary stream already read ahead, as most are: at once.
+    if (!f->text && f->readable && f->wbuf.empty() && f->pos >= f->rbase && f->pos < f->rbase + f->rlen)
+        return f->rbuf[f->pos++ - f->rbase];
+    if (!ready_to_read(f)) return -1;
     return get_char(f);
 }
 
 size_t Dos::fwrite(const void* buf, size_t size, size_t n, DosFile* f) {
-    if (!impl_->files.count(f) || size == 0 || n == 0) return 0;
+    if (!impl_->is_open(f) || size == 0 || n == 0) return 0;
     if (!f->writable) {
         f->error = true;
         return 0;
@@ -255,13 +261,18 @@ size_t Dos::fwrite(const void* buf, size_t size, size_t n, DosFile* f) {
     std::vector<uint8_t> raw;
     std::vector<size_t> ends(n);
     raw.reserve(size * n);
-    for (size_t i = 0; i < n; ++i) {
-        for (size_t j = 0; j < size; ++j) {
-            uint8_t c = in[i * size + j];
-            if (f->text && c == 0x0A) raw.push_back(0x0D);
-            raw.push_back(c);
+    if (!f->text) {
+        raw.assign(in, in + size * n);
+        for (size_t i = 0; i < n; ++i) ends[i] = (i + 1) * size;
+    } else {
+        for (size_t i = 0; i < n; ++i) {
+            for (size_t j = 0; j < size; ++j) {
+                uint8_t c = in[i * size + j];
+                if (c == 0x0A) raw.push_back(0x0D);
+                raw.push_back(c);
+            }
+            ends[i] = raw.size();
         }
-        ends[i] = raw.size();
     }
     bool straight = raw.size() >= kStraightThrough;
     if ((straight || f->wbuf.size() + raw.size() > kWriteBuffer) && !flush(f)) return 0;
@@ -275,7 +286,7 @@ size_t Dos::fwrite(const void* buf, size_t size, size_t n, DosFile* f) {
 }
 
 int Dos::fputc(int c, DosFile* f) {
-    if (!impl_->files.count(f)) return -1;
+    if (!impl_->is_open(f)) return -1;
     if (!f->writable) {
         f->error = true;
         return -1;
@@ -288,7 +299,7 @@ int Dos::fputc(int c, DosFile* f) {
 }
 
 int Dos::fseek(DosFile* f, long offset, int whence) {
-    if (!impl_->files.count(f) || !flush(f)) return -1;
+    if (!impl_->is_open(f) || !flush(f)) return -1;
     int64_t base;
     switch (whence) {
         case 0: base = 0; break;
@@ -309,14 +320,15 @@ int Dos::fseek(DosFile* f, long offset, int whence) {
 }
 
 long Dos::ftell(DosFile* f) {
-    if (!impl_->files.count(f)) return -1;
+    if (!impl_->is_open(f)) return -1;
     return long(f->pos);
 }
 
-int Dos::feof(DosFile* f) { return impl_->files.count(f) && f->eof ? 1 : 0; }
+int Dos::feof(DosFile* f) { return impl_->is_open(f) && f->eof ? 1 : 0; }
 
 int Dos::fclose(DosFile* f) {
     if (!impl_->files.erase(f)) return -1;
+    if (impl_->recent == f) impl_->recent = nullptr;
     bool ok = flush(f);
     ok = ::close(f->fd) == 0 && ok;
     delete f;

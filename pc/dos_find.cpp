@@ -99,8 +99,9 @@ int Dos::findfirst(const char* pattern, uint8_t attrib, DosFind* f) {
     if (!f) return none(kPathNotFound);
     int e = parse(pattern, &p, Parse::Pattern);
     if (e) return none(e);
-    if (!drive_ready(p.drive, false)) return errno_;
-    if ((e = locate(p, &dir))) return none(e);
+    std::string root;
+    if (!drive_ready(p.drive, false, &root)) return errno_;
+    if ((e = locate(p, &dir, &root))) return none(e);
     if (!dir.exists || !dir.is_dir) return none(kPathNotFound);
 
     DosSearch s;
@@ -117,7 +118,6 @@ int Dos::findfirst(const char* pattern, uint8_t attrib, DosFind* f) {
             add(".", dir);
             add("..", dir);
         }
-        std::string root = impl_->root(p.drive);
         for (const auto& [name, host] : host_dos_names(dir.host)) {
             std::string real;
             struct stat st;

@@ -9,8 +9,9 @@ namespace pc {
 // The real path of a drive's folder, empty when it is missing or unreadable
 // (the drive is not ready).
 std::string host_real_root(const std::string& folder);
-// A folder that cannot be written: a write-protected drive.
-bool host_write_protected(const std::string& root);
+// A folder that cannot be written (a write-protected drive); `mode` is the
+// folder's own, as a stat of it has just given it.
+bool host_write_protected(const std::string& root, mode_t mode);
 // The entry at host path `path` when it lies inside `root`: symbolic links
 // are followed only when they end inside the drive.
 bool host_resolve(const std::string& root, const std::string& path, std::string* real,

@@ -72,7 +72,8 @@ struct Dos::Impl {
     std::map<char, Drive> drives;
     // The real path of a drive's folder, empty when the drive is not ready.
     // Resolved once; again only when the folder found then is gone.
-    std::string root(char letter);
+    // `mode`, when given, receives the folder's mode bits.
+    std::string root(char letter, mode_t* mode = nullptr);
 
     // The DOS names of host folders, read once and read again when the
     // folder has changed since (or had changed from outside too lately to
@@ -87,6 +88,11 @@ struct Dos::Impl {
         std::map<std::string, std::string> names;
     };
     std::unordered_map<std::string, Names> names_cache;
+    // How far apart two folder times of a file system can be told: a
+    // folder's names are trusted once its last outside change is that far
+    // in the past, since a later change would show as a newer time.
+    std::unordered_map<dev_t, int64_t> time_steps;
+    int64_t time_step(const std::string& dir, dev_t dev);
     const std::map<std::string, std::string>& dos_names(const std::string& dir);
     // The entry `name` (upper case) of host folder `dir` inside the drive at
     // `root`, matched without regard to case.
@@ -107,6 +113,15 @@ struct Dos::Impl {
     unsigned last_drive = 5;
 
     std::set<DosFile*> files;
+    // The file the last call found open: a stream read a byte at a time
+    // is checked once, not at every byte.
+    DosFile* recent = nullptr;
+    bool is_open(DosFile* f) {
+        if (f && f == recent) return true;
+        if (!files.count(f)) return false;
+        recent = f;
+        return true;
+    }
     std::map<uint32_t, DosSearch> searches;
     uint32_t next_search = 1;
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -76,11 +77,10 @@ std::string host_real_root(const std::string& folder) {
     return buf;
 }
 
-bool host_write_protected(const std::string& root) {
+bool host_write_protected(const std::string& root, mode_t mode) {
     struct statvfs vfs;
     if (statvfs(root.c_str(), &vfs) == 0 && (vfs.f_flag & ST_RDONLY)) return true;
-    struct stat st;
-    return stat(root.c_str(), &st) == 0 && (st.st_mode & 0222) == 0;
+    return (mode & 0222) == 0;
 }
 
 bool host_resolve(const std::string& root, const std::string& path, std::string* real,
@@ -124,15 +124,17 @@ std::map<std::string, std::string> host_dos_names(const std::string& dir, bool* 
     return names;
 }
 
-std::string Dos::Impl::root(char letter) {
+std::string Dos::Impl::root(char letter, mode_t* mode) {
     auto it = drives.find(letter);
     if (it == drives.end()) return {};
     Drive& d = it->second;
     struct stat st;
-    if (!d.real.empty() && stat(d.real.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
-        access(d.real.c_str(), R_OK | X_OK) == 0)
-        return d.real;
-    d.real = host_real_root(d.folder);
+    if (d.real.empty() || stat(d.real.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+        access(d.real.c_str(), R_OK | X_OK) != 0) {
+        d.real = host_real_root(d.folder);
+        if (d.real.empty() || stat(d.real.c_str(), &st) != 0) return d.real;
+    }
+    if (mode) *mode = st.st_mode;
     return d.real;
 }
 
@@ -155,6 +157,23 @@ std::string parent_of(const std::string& host, std::string* name = nullptr) {
 }
 
 }  // namespace
+
+int64_t Dos::Impl::time_step(const std::string& dir, dev_t dev) {
+    auto known = time_steps.find(dev);
+    if (known != time_steps.end()) return known->second;
+    // File systems that keep times to the nanosecond move them on at every
+    // clock tick (a few milliseconds); others (FAT keeps two seconds, a
+    // network share the server's clock) are given the coarsest step.
+    static constexpr long kFine[] = {0xEF53, 0x58465342, 0x9123683E, 0x01021994, 0xF2F52010, 0x794C7630, 0x2FC12FC1};
+    constexpr int64_t kTick = 20 * 1000000LL, kCoarse = 2 * 1000000000LL;
+    int64_t step = kCoarse;
+    struct statfs fs;
+    if (statfs(dir.c_str(), &fs) == 0)
+        for (long type : kFine)
+            if (long(fs.f_type) == type) step = kTick;
+    time_steps[dev] = step;
+    return step;
+}
 
 const std::map<std::string, std::string>& Dos::Impl::dos_names(const std::string& dir) {
     static const std::map<std::string, std::string> none;
@@ -180,7 +199,8 @@ const std::map<std::string, std::string>& Dos::Impl::dos_names(const std::string
     // it is trusted only once that change is well past.
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    n.settled = now.tv_sec - n.outside.tv_sec > 2;
+    int64_t since = (int64_t(now.tv_sec) - n.outside.tv_sec) * 1000000000 + (now.tv_nsec - n.outside.tv_nsec);
+    n.settled = since > time_step(dir, st.st_dev);
     return n.names;
 }
 
@@ -311,10 +331,10 @@ int Dos::parse(const char* path, Path* out, Parse how) const {
     return 0;
 }
 
-int Dos::locate(const Path& p, Target* t) const {
+int Dos::locate(const Path& p, Target* t, const std::string* known) const {
     auto drive = impl_->drives.find(p.drive);
     if (drive == impl_->drives.end()) return kPathNotFound;
-    std::string root = impl_->root(p.drive);
+    std::string root = known ? *known : impl_->root(p.drive);
     if (root.empty()) return kPathNotFound;
     std::string dir = root;
     std::string real;
@@ -359,10 +379,14 @@ std::string Dos::shown(const char* path) const {
     return p.text();
 }
 
-bool Dos::drive_ready(char letter, bool writing) {
+bool Dos::drive_ready(char letter, bool writing, std::string* found) {
     for (int tries = 0;; ++tries) {
-        std::string root = impl_->root(letter);
-        if (!root.empty() && !(writing && host_write_protected(root))) return true;
+        mode_t mode = 0;
+        std::string root = impl_->root(letter, &mode);
+        if (!root.empty() && !(writing && host_write_protected(root, mode))) {
+            if (found) *found = root;
+            return true;
+        }
         // Drive not ready (2) or write-protected (0), in the data area, with
         // fail, retry and ignore allowed.
         uint16_t code = root.empty() ? 2 : 0;

@@ -148,6 +148,12 @@ void Machine::fill(FarPtr to, uint8_t v, uint16_t n) {
             vga.fill(dst, v, n);
         return;
     }
+    fill_bytes(to, v, n);
+}
+
+// Out of line, so that the adapter's short runs (a picture's rows are many)
+// do not pay for the loop's set-up.
+void Machine::fill_bytes(FarPtr to, uint8_t v, uint16_t n) {
     for (uint16_t i = 0; i < n; ++i) write((to + i).linear(), v);
 }
 
@@ -161,6 +167,18 @@ void Machine::write_run(FarPtr to, const uint8_t* bytes, uint16_t n) {
         return;
     }
     for (uint16_t i = 0; i < n; ++i) write((to + i).linear(), bytes[i]);
+}
+
+void Machine::read_run(FarPtr from, uint8_t* out, uint16_t n) {
+    uint16_t src;
+    if (in_window(from, n, &src)) {
+        if (guarded(from.linear() & 0xFFFFF, n))
+            around_watch([&] { vga.read_run(src, out, n); });
+        else
+            vga.read_run(src, out, n);
+        return;
+    }
+    for (uint16_t i = 0; i < n; ++i) out[i] = read((from + i).linear());
 }
 
 void Machine::interrupt(int intno, REGS& r, SREGS* s, const HostRefs* refs) {

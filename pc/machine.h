@@ -48,6 +48,7 @@ public:
     void move(FarPtr from, FarPtr to, uint16_t n);
     void fill(FarPtr to, uint8_t v, uint16_t n);
     void write_run(FarPtr to, const uint8_t* bytes, uint16_t n);
+    void read_run(FarPtr from, uint8_t* out, uint16_t n);
     uint8_t* ram() { return ram_.data(); }
 
     // The box of display memory that the program's pointer is drawn in
@@ -112,6 +113,7 @@ private:
     // How long before a retrace an idle poll wakes up.
     static constexpr uint64_t kIdleWakeEarlyUs = 500;
     uint8_t read_status(uint16_t port);
+    [[gnu::noinline]] void fill_bytes(FarPtr to, uint8_t v, uint16_t n);
     // Runs an access of n bytes upward from linear that touches the watched
     // box between the watch's take-away and put-back.
     bool guarded(uint32_t linear, uint32_t n) const { return guard_on_ && !in_watch_ && watch_.hits(linear, n); }

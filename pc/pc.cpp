@@ -58,6 +58,7 @@ void pokel(FarPtr p, uint32_t v) {
 void movedata(FarPtr from, FarPtr to, uint16_t n) { machine().move(from, to, n); }
 void fmemset(FarPtr to, uint8_t value, uint16_t n) { machine().fill(to, value, n); }
 void fmemcpy(FarPtr to, const uint8_t* from, uint16_t n) { machine().write_run(to, from, n); }
+void fmemread(uint8_t* to, FarPtr from, uint16_t n) { machine().read_run(from, to, n); }
 uint8_t* host_ptr(FarPtr p) {
     uint32_t lin = p.linear() & 0xFFFFF;
     if (lin >= 0xA0000 && lin < 0xB0000) return nullptr;

@@ -42,6 +42,8 @@ void movedata(FarPtr from, FarPtr to, uint16_t n);
 void fmemset(FarPtr to, uint8_t value, uint16_t n);
 // _fmemcpy from ordinary memory: n bytes upward, each written in turn.
 void fmemcpy(FarPtr to, const uint8_t* from, uint16_t n);
+// _fmemcpy into ordinary memory: n bytes upward, each read in turn.
+void fmemread(uint8_t* to, FarPtr from, uint16_t n);
 
 // The box of display memory the pointer is drawn in: rows of bytes, pitch
 // apart, from box. Any access of the program that touches it runs between

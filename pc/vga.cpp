@@ -129,6 +129,8 @@ void Vga::set_mode(uint8_t mode) {
 void Vga::update_plain_write() {
     plain_write_ = !(seq_[4] & 0x08) && (gc_[5] & 3) == 0 && (gc_[1] & seq_[2] & 0x0F) == 0 &&
                    (gc_[3] & 0x1F) == 0 && gc_[8] == 0xFF;
+    static constexpr int8_t kLone[16] = {-1, 0, 1, -1, 2, -1, -1, -1, 3, -1, -1, -1, -1, -1, -1, -1};
+    lone_plane_ = plain_write_ ? kLone[seq_[2] & 0x0F] : -1;
 }
 
 uint8_t Vga::read(uint16_t offset) {
@@ -218,6 +220,10 @@ void Vga::move(uint16_t to, uint16_t from, uint32_t n) {
 }
 
 void Vga::fill(uint16_t to, uint8_t value, uint32_t n) {
+    if (lone_plane_ >= 0) {
+        std::memset(&planes_[lone_plane_][to], value, n);
+        return;
+    }
     if (plain_write_) {
         uint8_t mask = seq_[2] & 0x0F;
         for (int p = 0; p < 4; ++p)
@@ -228,6 +234,10 @@ void Vga::fill(uint16_t to, uint8_t value, uint32_t n) {
 }
 
 void Vga::write_run(uint16_t to, const uint8_t* bytes, uint32_t n) {
+    if (lone_plane_ >= 0) {
+        std::memcpy(&planes_[lone_plane_][to], bytes, n);
+        return;
+    }
     if (plain_write_) {
         uint8_t mask = seq_[2] & 0x0F;
         for (int p = 0; p < 4; ++p)
@@ -237,8 +247,15 @@ void Vga::write_run(uint16_t to, const uint8_t* bytes, uint32_t n) {
     for (uint32_t i = 0; i < n; ++i) write(uint16_t(to + i), bytes[i]);
 }
 
-bool Vga::owns_port(uint16_t port) const {
-    return (port >= 0x3C0 && port <= 0x3DF) || (port >= 0x3B4 && port <= 0x3BA);
+void Vga::read_run(uint16_t from, uint8_t* out, uint32_t n) {
+    if (n == 0) return;
+    if ((seq_[4] & 0x08) || (gc_[5] & 0x08)) {
+        for (uint32_t i = 0; i < n; ++i) out[i] = read(uint16_t(from + i));
+        return;
+    }
+    // Read mode 0 answers the chosen plane; the latches keep the last byte.
+    std::memcpy(out, &planes_[gc_[4] & 3][from], n);
+    for (int p = 0; p < 4; ++p) latch_[p] = planes_[p][from + n - 1];
 }
 
 uint8_t Vga::in(uint16_t port) {

@@ -45,9 +45,14 @@ public:
     void move(uint16_t to, uint16_t from, uint32_t n);
     void fill(uint16_t to, uint8_t value, uint32_t n);
     void write_run(uint16_t to, const uint8_t* bytes, uint32_t n);
+    // n bytes read upward into `out`, each as read() would answer it; the
+    // latches end as the last read leaves them.
+    void read_run(uint16_t from, uint8_t* out, uint32_t n);
 
     // Ports 0x3C0-0x3DF (and 0x3B4/0x3B5/0x3BA for monochrome addressing).
-    bool owns_port(uint16_t port) const;
+    bool owns_port(uint16_t port) const {
+        return (port >= 0x3C0 && port <= 0x3DF) || (port >= 0x3B4 && port <= 0x3BA);
+    }
     uint8_t in(uint16_t port);
     void out(uint16_t port, uint8_t value);
 
@@ -115,6 +120,9 @@ private:
 
     uint8_t mode_ = 0x03;
     bool plain_write_ = false;
+    // With plain writes through a map mask of one plane: that plane, else -1
+    // (a picture's rows are written a plane at a time, in short runs).
+    int lone_plane_ = -1;
     std::array<std::array<uint8_t, kPlaneSize>, 4> planes_{};
     std::array<uint8_t, 4> latch_{};
     std::array<uint8_t, 8> seq_{};

@@ -181,7 +181,7 @@ TEST_F(DosTest, TextModeTranslatesLineEndsOnly) {
     EXPECT_EQ(dos_read("C:\\T.XSH", "rb"), disk);
 
     // A pair across the run time's own read-ahead.
-    std::string big(4095, 'x');
+    std::string big(pc::kDosReadAhead - 1, 'x');
     put("C/BIG.TXT", big + "\r\ny");
     EXPECT_EQ(dos_read("C:\\BIG.TXT", "r", 1000), big + "\ny");
 

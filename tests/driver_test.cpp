@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -212,6 +213,14 @@ TEST_F(DriverTest, GrabThroughTheDriverMatchesTheCardDrivenDirectly) {
             ASSERT_EQ(driver_grab(), 0) << int(level) << "/" << int(depth);
             EXPECT_EQ(pc::peekw(driverImage + kFlags) & kFlagTaken, kFlagTaken);
             EXPECT_EQ(driverDepth, depth);
+            // The mode's 400 rows: every line of the card given twice.
+            const uint8_t* buffer = pc::host_ptr(driverBuffer);
+            const uint32_t planeBytes = uint32_t(pc::peekw(driverImage + kPlaneParas)) * 16;
+            for (uint32_t p = 0; p < depth; ++p)
+                for (uint32_t row = 0; row < driverHeight; row += 2) {
+                    const uint8_t* even = buffer + p * planeBytes + row * 64u;
+                    ASSERT_TRUE(std::equal(even, even + 64, even + 64)) << "plane " << p << ", row " << row;
+                }
             driver_read_planes(kPage);
             EXPECT_TRUE(at_rest());
             ASSERT_EQ(page_colours(), direct) << "level " << int(level) << ", depth " << int(depth);

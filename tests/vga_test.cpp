@@ -2,6 +2,9 @@
 // mask, latches, colour compare, the scan-out with start address and split.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <vector>
+
 #include "pc/machine.h"
 #include "pc/pc.h"
 
@@ -95,6 +98,65 @@ TEST_F(VgaTest, ReadModesPlaneSelectAndColourCompare) {
     EXPECT_EQ(pc::peekb(at(10)), 0xF0);
     gc(7, 0x00);  // nothing counts: everything matches
     EXPECT_EQ(pc::peekb(at(10)), 0xFF);
+}
+
+// The run calls (a string move's worth of bytes) against the same bytes one
+// at a time: what is read, what lands in the planes, and the latches left.
+TEST_F(VgaTest, RunsAnswerAsTheirBytesOneAtATime) {
+    constexpr uint16_t kFrom = 0x100, kLength = 48;
+    for (uint16_t i = 0; i < kLength; ++i)
+        fill_planes(uint16_t(kFrom + i), uint8_t(i * 7), uint8_t(i * 13 + 1), uint8_t(~i), uint8_t(i * i));
+    // The latches as the last read left them, written out by write mode 1.
+    auto latches_at = [&](uint16_t to) {
+        gc(5, 1);
+        pc::pokeb(at(to), 0);
+        gc(5, 0);
+        std::array<uint8_t, 4> l{};
+        for (int p = 0; p < 4; ++p) l[size_t(p)] = m.vga.plane_byte(p, to);
+        return l;
+    };
+    struct Read {
+        const char* what;
+        uint8_t readMap, mode, colourDontCare;
+    };
+    for (Read c : {Read{"plane 0", 0, 0, 0}, Read{"plane 2", 2, 0, 0}, Read{"colour compare", 0, 0x08, 0x05}}) {
+        gc(4, c.readMap);
+        gc(5, c.mode);
+        gc(7, c.colourDontCare);
+        gc(2, 0x03);
+        std::vector<uint8_t> run(kLength), single(kLength);
+        pc::fmemread(run.data(), at(kFrom), kLength);
+        gc(5, 0);
+        auto afterRun = latches_at(0x3000);
+        gc(5, c.mode);
+        for (uint16_t i = 0; i < kLength; ++i) single[i] = pc::peekb(at(uint16_t(kFrom + i)));
+        gc(5, 0);
+        EXPECT_EQ(run, single) << c.what;
+        EXPECT_EQ(afterRun, latches_at(0x3001)) << c.what;
+    }
+    gc(4, 0);
+    gc(7, 0x0F);
+    struct Write {
+        const char* what;
+        uint8_t mapMask;
+    };
+    std::vector<uint8_t> bytes(kLength);
+    for (uint16_t i = 0; i < kLength; ++i) bytes[i] = uint8_t(i * 31 + 5);
+    for (Write c : {Write{"one plane", 0x04}, Write{"two planes", 0x03}, Write{"every plane", 0x0F}}) {
+        seq(2, c.mapMask);
+        pc::fmemset(at(0x5000), 0x5A, kLength);
+        pc::fmemcpy(at(0x6000), bytes.data(), kLength);
+        for (uint16_t i = 0; i < kLength; ++i) {
+            pc::pokeb(at(uint16_t(0x7000 + i)), 0x5A);
+            pc::pokeb(at(uint16_t(0x8000 + i)), bytes[i]);
+        }
+        for (int p = 0; p < 4; ++p)
+            for (uint16_t i = 0; i < kLength; ++i) {
+                EXPECT_EQ(m.vga.plane_byte(p, 0x5000u + i), m.vga.plane_byte(p, 0x7000u + i)) << c.what << " fill";
+                EXPECT_EQ(m.vga.plane_byte(p, 0x6000u + i), m.vga.plane_byte(p, 0x8000u + i)) << c.what << " copy";
+            }
+    }
+    seq(2, 0x0F);
 }
 
 TEST_F(VgaTest, LatchedCopyMovesAllPlanes) {

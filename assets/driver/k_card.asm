@@ -63,6 +63,7 @@ last_tick:      dw 0
 narrow_timing:  db 0x32, 0x28, 0x28, 0x11, 0x23, 0x00, 0x22, 0x23, 0x00, 0x07, 0x00, 0x00, 0x00, 0x00
 probe_ports:    dw 0x200, 0x210, 0x300, 0x310
 line:           times 160 db 0  ; one line of the card, two samples a byte, high nibble first
+row_planes:     dw 0            ; planes being stored
 
 CARD_INDEX      equ 0
 CARD_VALUE      equ 1
@@ -411,10 +412,11 @@ read_line:      push es
                 ret
 
 ; Ten samples (five bytes of line at si) into two bytes of each of the
-; planes wanted, in rows 2bx and 2bx + 1: es, fs and gs hold the planes, di
-; the offset of the row; ebx's upper bits are clear. The tables give, for a
-; byte of the line, the bits its two samples set in each plane's byte:
-; first plane in the lowest byte.
+; planes wanted, in row 2bx: es, fs and gs hold the planes, di the offset of
+; the row; ebx's upper bits are clear. The tables give, for a byte of the
+; line, the bits its two samples set in each plane's byte: first plane in
+; the lowest byte. Row 2bx + 1 is copied from it afterwards, a string move
+; a plane.
 %macro BLOCKS 1                 ; planes wanted
 %%block:        mov bl, [si]
                 mov eax, [sample_bits_0 + ebx * 4]
@@ -429,27 +431,21 @@ read_line:      push es
                 or edx, [sample_bits_4 + ebx * 4]
                 add si, 5
                 mov [es:di], al
-                mov [es:di + 64], al
                 mov [es:di + 1], dl
-                mov [es:di + 65], dl
 %if %1 >= 2
                 mov [fs:di], ah
-                mov [fs:di + 64], ah
                 mov [fs:di + 1], dh
-                mov [fs:di + 65], dh
 %endif
 %if %1 >= 3
                 shr eax, 16
                 shr edx, 16
                 mov [gs:di], al
-                mov [gs:di + 64], al
                 mov [gs:di + 1], dl
-                mov [gs:di + 65], dl
 %endif
                 add di, 2
                 dec cx
                 jnz near %%block
-                jmp .out
+                jmp .double
 %endmacro
 
 ; Line bx of the picture into rows 2bx and 2bx + 1 of each plane wanted.
@@ -474,6 +470,8 @@ store_line:     push es
                 mov di, bx
                 shl di, 7
                 add di, [buffer]
+                mov bp, di              ; the row's start, for the copy
+                mov [row_planes], cx
                 mov si, line
                 xor ebx, ebx
                 mov ax, cx
@@ -487,8 +485,32 @@ store_line:     push es
                 BLOCKS 3
 .one:           BLOCKS 1
 .two:           BLOCKS 2
+.double:        mov cx, [row_planes]
+                mov ax, es
+                call double_row
+                cmp cx, 1
+                je .out
+                mov ax, fs
+                call double_row
+                cmp cx, 2
+                je .out
+                mov ax, gs
+                call double_row
 .out:           pop bx
                 pop es
+                ret
+
+; The row at bp of the plane in segment ax copied to the row below it.
+double_row:     push ds
+                push cx
+                mov ds, ax
+                mov es, ax
+                mov si, bp
+                lea di, [bp + 64]
+                mov cx, 16
+                rep movsd
+                pop cx
+                pop ds
                 ret
 
 ; sample_bits_N: for each byte value, the bits its high and low samples set

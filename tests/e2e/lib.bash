@@ -8,6 +8,13 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 abs() { echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }
 progs=("$(abs "$1")" "$(abs "$2")")
+# The programs a script that tries each of them runs: both, or the one
+# STOPMO_E2E_PROGRAM names (0 or 1) when the suite runs it once a program.
+programs=("${progs[@]}")
+[ -n "${STOPMO_E2E_PROGRAM:-}" ] && programs=("${progs[$STOPMO_E2E_PROGRAM]}")
+# cases A B ...: the cases a script split into one test a case runs: all of
+# them, or the one STOPMO_E2E_CASE names.
+cases() { if [ -n "${STOPMO_E2E_CASE:-}" ]; then echo "$STOPMO_E2E_CASE"; else echo "$@"; fi; }
 title="$(dirname "${progs[0]}")/generated/stpxt.pic"
 [ -f "$title" ] || { echo "FAIL: no title picture at $title"; exit 1; }
 

@@ -7,6 +7,7 @@
 # whose colours stay the movie's; gadget 13 gives the frame back in its own
 # colours. A sheet of one frame shows no skins and keeps its entry. New
 # frames go after the current entry or into a blank one, on white paper.
+# e2e: once for each program
 set -u
 source "$(dirname "$0")/lib.bash"
 source "$(dirname "$0")/paint_lib.bash"
@@ -48,7 +49,7 @@ park="move 120 0
 wait 4"
 f() { printf 'key %s\nwait 4\n%s\nshot %s\n' "$1" "$park" "$2"; }
 
-for prog in "${progs[@]}"; do
+for prog in "${programs[@]}"; do
   name=$(basename "$prog")
 
   fresh_drive "$name-walk"

@@ -18,4 +18,9 @@ struct Fitted {
 // light so that fine detail keeps its brightness; enlarging interpolates.
 Fitted fit_to_screen(const RgbImage& image);
 
+// A linear-light value of 0 to 1 as an sRGB byte: by the formula itself, and
+// as the fitting reads the same answers from a table of the formula's steps.
+uint8_t to_srgb_exact(float linear);
+uint8_t to_srgb(float linear);
+
 }  // namespace convert

@@ -1,5 +1,7 @@
 #include "tools/convert/picture_file.h"
 
+#include <vector>
+
 #include "gfx/bitmap.h"
 #include "gfx/regs.h"
 #include "iff/picture.h"
@@ -33,14 +35,27 @@ void planes_to_pixels(int planes, std::vector<uint8_t>* pixels) {
 }  // namespace
 
 void pixels_to_planes(int planes, const std::vector<uint8_t>& pixels, pc::FarPtr page) {
+    put_planes(planes, plane_bytes(planes, pixels), page);
+}
+
+std::vector<uint8_t> plane_bytes(int planes, const std::vector<uint8_t>& pixels) {
+    std::vector<uint8_t> bytes(size_t(planes) * kPlaneSize);
+    for (size_t off = 0; off < kPlaneSize; ++off) {
+        const uint8_t* eight = &pixels[off * 8];
+        for (int p = 0; p < planes; ++p) {
+            uint8_t bits = 0;
+            for (int b = 0; b < 8; ++b) bits = uint8_t(bits << 1 | (eight[b] >> p & 1));
+            bytes[size_t(p) * kPlaneSize + off] = bits;
+        }
+    }
+    return bytes;
+}
+
+void put_planes(int planes, const std::vector<uint8_t>& bytes, pc::FarPtr page) {
+    // Each plane in one string move through its map mask.
     for (int p = 0; p < planes; ++p) {
         gfx_set_map_mask(uint8_t(1 << p));
-        for (uint16_t off = 0; off < kPlaneSize; ++off) {
-            uint8_t bits = 0;
-            for (int b = 0; b < 8; ++b)
-                if (pixels[off * 8 + b] >> p & 1) bits |= uint8_t(0x80 >> b);
-            pc::pokeb(page + off, bits);
-        }
+        pc::fmemcpy(page, &bytes[size_t(p) * kPlaneSize], kPlaneSize);
     }
     gfx_set_map_mask(kMapMaskAll);
 }

@@ -25,5 +25,9 @@ bool save_picture(StandIn& machine, const std::string& dosPath, const ScreenPict
 // Colour numbers into the first `planes` planes of a full-screen page of
 // display memory, through the map mask as the program draws.
 void pixels_to_planes(int planes, const std::vector<uint8_t>& pixels, pc::FarPtr page);
+// The same in two steps: the planes' bytes made in ordinary memory (on any
+// thread), one plane after another, then written into the page.
+std::vector<uint8_t> plane_bytes(int planes, const std::vector<uint8_t>& pixels);
+void put_planes(int planes, const std::vector<uint8_t>& bytes, pc::FarPtr page);
 
 }  // namespace convert

@@ -7,6 +7,8 @@
 #include <numeric>
 #include <tuple>
 
+#include "tools/convert/quantiser_threads.h"
+
 namespace convert {
 
 namespace {
@@ -31,6 +33,7 @@ void place(const Fitted& fitted, const std::vector<uint8_t>& numbers, ScreenPict
 }
 
 struct Liq {
+    bool alone = (quantiser_on_this_thread(), true);
     liq_attr* attr = liq_attr_create();
     liq_image* image = nullptr;
     liq_result* result = nullptr;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <optional>
 #include <set>
 #include <string>
@@ -192,14 +193,25 @@ int write_video(MovieMachine& machine, const Options& o, const Target& t, const 
     VideoOut video;
     VideoSettings settings{t.format, width, height, !o.once, shown.tickNum, shown.tickDen};
     if (!video.open(out.path().string(), settings, &error)) return failed(o.out, error);
-    Scaler scaler(width, height);
-    ShownPicture picture;
-    Progress progress("exposures", int(shown.showings.size()));
-    int done = 0;
-    for (const Showing& s : shown.showings) {
-        show_exposure_picture(machine, s.exposure, &picture);
-        if (!video.add(scaler.scale(picture), colours, s.start, s.length, &error)) return failed(o.out, error);
-        progress.step(++done);
+    // The next exposure is shown on the program's machine and scaled on a
+    // thread of its own while the encoder takes the one before: two of each
+    // picture, used in turn (only that thread touches the machine).
+    Scaler scalers[2] = {Scaler(width, height), Scaler(width, height)};
+    ShownPicture pictures[2];
+    const size_t count = shown.showings.size();
+    auto make = [&](size_t i) {
+        show_exposure_picture(machine, shown.showings[i].exposure, &pictures[i % 2]);
+        return scalers[i % 2].scale(pictures[i % 2]);
+    };
+    Progress progress("exposures", int(count));
+    std::future<const uint8_t*> next;
+    if (count > 0) next = std::async(std::launch::async, make, size_t(0));
+    for (size_t i = 0; i < count; ++i) {
+        const uint8_t* pixels = next.get();
+        if (i + 1 < count) next = std::async(std::launch::async, make, i + 1);
+        const Showing& s = shown.showings[i];
+        if (!video.add(pixels, colours, s.start, s.length, &error)) return failed(o.out, error);
+        progress.step(int(i + 1));
     }
     if (!video.finish(&error)) return failed(o.out, error);
     stop_if_interrupted();

@@ -67,7 +67,6 @@ FrameSource::~FrameSource() {
     avcodec_free_context(&dec_);
     av_frame_free(&frame_);
     av_packet_free(&packet_);
-    sws_freeContext(sws_);
 }
 
 bool FrameSource::open(const std::string& path, std::string* error) {
@@ -97,6 +96,9 @@ bool FrameSource::open(const std::string& path, std::string* error) {
     dec_ = avcodec_alloc_context3(codec);
     frame_ = av_frame_alloc();
     packet_ = av_packet_alloc();
+    // A video's pictures are decoded on every core; a still picture is one
+    // of many decoded side by side, each on a core of its own.
+    if (dec_) dec_->thread_count = media_.still() ? 1 : 0;
     if (!dec_ || !frame_ || !packet_ || avcodec_parameters_to_context(dec_, st->codecpar) < 0 ||
         (rc = avcodec_open2(dec_, codec, nullptr)) < 0) {
         *error = "cannot decode its pictures";
@@ -111,17 +113,43 @@ bool FrameSource::open(const std::string& path, std::string* error) {
 }
 
 int FrameSource::next(convert::RgbImage* out, std::string* error) {
+    RawPicture raw;
+    int rc = next(&raw, error);
+    return rc == 1 && !raw.convert(out, error) ? -1 : rc;
+}
+
+int FrameSource::next(RawPicture* out, std::string* error) {
+    av_frame_free(&out->frame_);
     if (still_ && !in_) {
         if (ended_) return 0;
         ended_ = true;
-        *out = png_;
+        out->ready_ = png_;
         ++delivered_;
         return 1;
     }
     while (!ended_) {
         int rc = avcodec_receive_frame(dec_, frame_);
         if (rc == 0) {
-            if (!convert_frame(out, error)) return -1;
+            int w = frame_->width, h = frame_->height;
+            if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {
+                av_frame_unref(frame_);
+                *error = "picture " + convert::too_large(w, h);
+                return -1;
+            }
+            // Pixels that are not square (some camcorders' and DVDs' videos)
+            // are made square by the width, so the picture keeps the shape it
+            // is seen in.
+            AVRational sar = av_guess_sample_aspect_ratio(in_, in_->streams[stream_], frame_);
+            if (sar.num > 0 && sar.den > 0 && sar.num != sar.den)
+                w = int(std::clamp<long>(std::lround(double(w) * sar.num / sar.den), 1, kMaxSide));
+            out->shown_width_ = w;
+            out->upright_ = upright();
+            out->frame_ = av_frame_alloc();
+            if (!out->frame_) {
+                *error = "cannot convert its pictures";
+                return -1;
+            }
+            av_frame_move_ref(out->frame_, frame_);
             ++delivered_;
             return 1;
         }
@@ -169,33 +197,52 @@ Upright FrameSource::upright() const {
     return {false, stream_turns_};
 }
 
-bool FrameSource::convert_frame(convert::RgbImage* out, std::string* error) {
-    int w = frame_->width, h = frame_->height;
-    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {
-        *error = "picture " + convert::too_large(w, h);
-        return false;
+RawPicture::~RawPicture() { av_frame_free(&frame_); }
+
+RawPicture::RawPicture(RawPicture&& other) noexcept { *this = std::move(other); }
+
+RawPicture& RawPicture::operator=(RawPicture&& other) noexcept {
+    if (this != &other) {
+        av_frame_free(&frame_);
+        frame_ = other.frame_;
+        other.frame_ = nullptr;
+        ready_ = std::move(other.ready_);
+        shown_width_ = other.shown_width_;
+        upright_ = other.upright_;
     }
-    // Pixels that are not square (some camcorders' and DVDs' videos) are
-    // made square by the width, so the picture keeps the shape it is seen in.
-    const int stored_w = w;
-    AVRational sar = av_guess_sample_aspect_ratio(in_, in_->streams[stream_], frame_);
-    if (sar.num > 0 && sar.den > 0 && sar.num != sar.den)
-        w = int(std::clamp<long>(std::lround(double(w) * sar.num / sar.den), 1, kMaxSide));
-    sws_ = sws_getCachedContext(sws_, stored_w, h, AVPixelFormat(frame_->format), w, h, AV_PIX_FMT_RGBA,
-                                w == stored_w ? SWS_POINT : SWS_BICUBIC, nullptr, nullptr, nullptr);
-    if (!sws_) {
+    return *this;
+}
+
+bool RawPicture::convert(convert::RgbImage* out, std::string* error) {
+    if (!frame_) {
+        *out = std::move(ready_);
+        return true;
+    }
+    const int stored_w = frame_->width, h = frame_->height, w = shown_width_;
+    // A converter kept for each thread that converts, made again only when
+    // the pictures' shape or format changes.
+    struct Converter {
+        SwsContext* sws = nullptr;
+        ~Converter() { sws_freeContext(sws); }
+    };
+    thread_local Converter converter;
+    SwsContext* sws = converter.sws =
+        sws_getCachedContext(converter.sws, stored_w, h, AVPixelFormat(frame_->format), w, h, AV_PIX_FMT_RGBA,
+                             w == stored_w ? SWS_POINT : SWS_BICUBIC, nullptr, nullptr, nullptr);
+    if (!sws) {
         *error = "cannot convert its pictures";
         return false;
     }
     // The converter's fast paths write whole blocks of pixels, past the end
     // of a row whose width is not a multiple of theirs: rows get room to spare.
     const int row = FFALIGN(w * 4, 64);
-    rgba_.resize(size_t(row) * h + 64);
-    uint8_t* dst[1] = {rgba_.data()};
+    // Kept for the thread's next picture: a fresh one would be new pages.
+    thread_local std::vector<uint8_t> rgba;
+    rgba.resize(size_t(row) * h + 64);
+    uint8_t* dst[1] = {rgba.data()};
     int stride[1] = {row};
-    sws_scale(sws_, frame_->data, frame_->linesize, 0, h, dst, stride);
-    const Upright orientation = upright();
-    av_frame_unref(frame_);
+    sws_scale(sws, frame_->data, frame_->linesize, 0, h, dst, stride);
+    av_frame_free(&frame_);
     out->width = w;
     out->height = h;
     out->rgb.resize(size_t(w) * h * 3);
@@ -203,12 +250,19 @@ bool FrameSource::convert_frame(convert::RgbImage* out, std::string* error) {
     out->palette.clear();
     // See-through pictures are laid over black, as stopmo-convert lays them.
     for (int y = 0; y < h; ++y) {
-        const uint8_t* from = &rgba_[size_t(y) * row];
+        const uint8_t* from = &rgba[size_t(y) * row];
         uint8_t* to = &out->rgb[size_t(y) * w * 3];
-        for (int x = 0; x < w; ++x)
-            for (int c = 0; c < 3; ++c) to[x * 3 + c] = uint8_t((from[x * 4 + c] * from[x * 4 + 3] + 127) / 255);
+        for (int x = 0; x < w; ++x) {
+            const uint8_t* px = &from[x * 4];
+            // Opaque pixels (every pixel of most pictures) stay as they are.
+            if (px[3] == 255) {
+                std::memcpy(&to[x * 3], px, 3);
+                continue;
+            }
+            for (int c = 0; c < 3; ++c) to[x * 3 + c] = uint8_t((px[c] * px[3] + 127) / 255);
+        }
     }
-    make_upright(out, orientation);
+    make_upright(out, upright_);
     return true;
 }
 

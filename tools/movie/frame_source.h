@@ -24,6 +24,27 @@ struct Upright {
     int turns = 0;
 };
 
+// A picture as it came out of the decoder, with how it is to be seen; it
+// becomes RGB on whichever thread converts it.
+class RawPicture {
+public:
+    RawPicture() = default;
+    ~RawPicture();
+    RawPicture(RawPicture&& other) noexcept;
+    RawPicture& operator=(RawPicture&& other) noexcept;
+    RawPicture(const RawPicture&) = delete;
+    RawPicture& operator=(const RawPicture&) = delete;
+    // As 8-bit RGB, upright; false with a message when it cannot be.
+    bool convert(convert::RgbImage* out, std::string* error);
+
+private:
+    friend class FrameSource;
+    AVFrame* frame_ = nullptr;  // null: the picture is ready_ (a PNG's)
+    convert::RgbImage ready_;
+    int shown_width_ = 0;  // the width its pixels are seen at, made square
+    Upright upright_;
+};
+
 class FrameSource {
 public:
     FrameSource() = default;
@@ -35,6 +56,8 @@ public:
     // The next picture: 1, 0 at the end, -1 on damage (with a message),
     // also when the file ends before any picture came.
     int next(convert::RgbImage* out, std::string* error);
+    // The same, left as the decoder gives it (for another thread to convert).
+    int next(RawPicture* out, std::string* error);
     // Pictures a second as the file says, 0 when it does not.
     double rate() const { return rate_; }
     // How many pictures the file says it holds, 0 when it does not say.
@@ -43,7 +66,6 @@ public:
     bool still() const { return still_; }
 
 private:
-    bool convert_frame(convert::RgbImage* out, std::string* error);
     Upright upright() const;
 
     pc::media::OutsideMedia media_;
@@ -52,8 +74,6 @@ private:
     AVCodecContext* dec_ = nullptr;
     AVFrame* frame_ = nullptr;
     AVPacket* packet_ = nullptr;
-    SwsContext* sws_ = nullptr;
-    std::vector<uint8_t> rgba_;
     int stream_ = -1;
     double rate_ = 0;
     long count_ = 0;

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <future>
+#include <thread>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +33,7 @@
 #include "tools/movie/movie_colours.h"
 #include "tools/movie/movie_machine.h"
 #include "tools/movie/movie_read.h"
+#include "tools/movie/on_every_core.h"
 #include "tools/movie/timeline.h"
 
 namespace fs = std::filesystem;
@@ -100,7 +103,13 @@ struct Sources {
     double rate = 0;
 };
 
+// Pictures decoded (and fitted) at a time: enough to keep every core busy,
+// few enough that a long folder's pictures are not all held at once.
+size_t batch_size() { return 4 * std::max(1u, std::thread::hardware_concurrency()); }
+
 // Every Nth picture of a video, or of the folder's pictures in name order.
+// The pictures are decoded and fitted on every core; what is taken, passed
+// over and warned about is decided in their order, as one at a time would.
 bool gather(const Options& o, Sources* out, std::string* error) {
     std::error_code ec;
     Progress progress("pictures", 0);
@@ -108,42 +117,116 @@ bool gather(const Options& o, Sources* out, std::string* error) {
         if (pictures > 0) progress.expect(int(std::min<long>((pictures + o.every - 1) / o.every, o.max)));
     };
     long seen = 0;
-    auto take = [&](const convert::RgbImage& image) {
+    auto take = [&](convert::Fitted&& fitted) {
         if (seen++ % o.every != 0) return;
-        out->frames.push_back(convert::fit_to_screen(image));
+        out->frames.push_back(std::move(fitted));
         progress.step(int(out->frames.size()));
     };
-    convert::RgbImage image;
+    auto full = [&] { return out->frames.size() == size_t(o.max); };
     if (fs::is_directory(o.in, ec)) {
         std::vector<fs::path> files;
         for (const auto& e : fs::directory_iterator(o.in, ec))
             if (e.is_regular_file(ec) && e.path().filename().string()[0] != '.') files.push_back(e.path());
         std::sort(files.begin(), files.end());
         expect(long(files.size()));
-        for (const fs::path& f : files) {
-            FrameSource source;
+        struct Read {
+            bool ok = false;
             std::string why;
-            if (!source.open(f.string(), &why) || source.next(&image, &why) != 1) {
-                if (out->frames.size() < size_t(o.max)) warn("passed over " + f.string() + ": " + why);
-                continue;
+            convert::Fitted fitted;
+        };
+        bool enough = false;
+        for (size_t first = 0; first < files.size() && !enough; first += batch_size()) {
+            std::vector<Read> batch(std::min(batch_size(), files.size() - first));
+            on_every_core(batch.size(), [&](size_t i) {
+                FrameSource source;
+                thread_local convert::RgbImage image;
+                Read& r = batch[i];
+                r.ok = source.open(files[first + i].string(), &r.why) && source.next(&image, &r.why) == 1;
+                if (r.ok) r.fitted = convert::fit_to_screen(image);
+            });
+            for (size_t i = 0; i < batch.size(); ++i) {
+                if (!batch[i].ok) {
+                    if (!full()) warn("passed over " + files[first + i].string() + ": " + batch[i].why);
+                    continue;
+                }
+                // One picture more than the movie takes: it is said, as for a video.
+                if (full()) {
+                    warn("only the first " + std::to_string(o.max) + " pictures are taken");
+                    enough = true;
+                    break;
+                }
+                take(std::move(batch[i].fitted));
             }
-            // One picture more than the movie takes: it is said, as for a video.
-            if (out->frames.size() == size_t(o.max)) {
-                warn("only the first " + std::to_string(o.max) + " pictures are taken");
-                break;
-            }
-            take(image);
         }
         out->rate = kFolderRate;
     } else {
         FrameSource source;
         if (!source.open(o.in.string(), error)) return false;
         expect(source.count());
-        int rc = 0;
-        while (out->frames.size() < size_t(o.max) && (rc = source.next(&image, error)) == 1) take(image);
+        // The video is decoded here while the pictures before are converted
+        // and fitted on the other cores. A picture is decoded only while the
+        // sheet could still take one, as the pictures decoded so far (taken,
+        // or still being fitted) leave it: no more are read than one at a
+        // time would read.
+        int rc = 1;
+        long waiting = 0;
+        auto wanted = [&] { return (seen + waiting + o.every - 1) / o.every < o.max; };
+        struct Fitting {
+            RawPicture raw;
+            bool ok = false;
+            std::string why;
+            convert::Fitted fitted;
+        };
+        std::vector<Fitting> batch, being_fitted;
+        std::future<void> fitting;
+        auto fit_all = [&] {
+            on_every_core(being_fitted.size(), [&](size_t i) {
+                Fitting& f = being_fitted[i];
+                thread_local convert::RgbImage image;
+                f.ok = f.raw.convert(&image, &f.why);
+                if (f.ok) f.fitted = convert::fit_to_screen(image);
+            });
+        };
+        // The fitted pictures taken in order; one that could not be converted
+        // ends the video there, as its decoding failing would.
+        auto collect = [&] {
+            if (!fitting.valid()) return;
+            fitting.get();
+            waiting -= long(being_fitted.size());
+            for (Fitting& f : being_fitted) {
+                if (!f.ok) {
+                    rc = -1;
+                    *error = f.why;
+                    break;
+                }
+                take(std::move(f.fitted));
+            }
+            being_fitted.clear();
+        };
+        for (;;) {
+            batch.clear();
+            while (rc == 1 && batch.size() < batch_size() && wanted()) {
+                Fitting f;
+                if ((rc = source.next(&f.raw, error)) != 1) break;
+                batch.push_back(std::move(f));
+                ++waiting;
+            }
+            // A decoding failure stands behind every picture decoded before it.
+            int decoded = rc;
+            std::string decodeError = rc < 0 ? *error : std::string();
+            rc = 1;
+            collect();
+            if (rc < 0) break;  // a conversion failed: what came after is not taken
+            rc = decoded;
+            if (rc < 0) *error = decodeError;
+            if (batch.empty()) break;
+            being_fitted.swap(batch);
+            fitting = std::async(std::launch::async, fit_all);
+        }
+        convert::RgbImage image;
         if (out->frames.empty() && rc < 0) return false;
         if (rc < 0) warn(o.in.string() + ": the rest is passed over: " + *error);
-        if (out->frames.size() == size_t(o.max) && source.next(&image, error) == 1)
+        if (full() && rc == 1 && source.next(&image, error) == 1)
             warn("only the first " + std::to_string(o.max) + " pictures are taken");
         out->rate = source.still() || source.rate() <= 0 ? kFolderRate : source.rate();
     }
@@ -183,7 +266,7 @@ PaletteEntry entry(Colour fileColour) {
 
 // The movie into the program's memory as if captured, then saved by the
 // program's own saver.
-bool save(MovieMachine& machine, const std::string& name, const std::vector<std::vector<uint8_t>>& frames,
+bool save(MovieMachine& machine, const std::string& name, const std::vector<std::vector<uint8_t>>& framePlanes,
           const FrameColours& colours, const std::optional<convert::ScreenPicture>& background, uint16_t knob,
           std::string* error) {
     if (pc::dos_mkdir(("D:\\" + name + ".SXM").c_str()) != 0 || !machine.choose(name)) {
@@ -207,9 +290,9 @@ bool save(MovieMachine& machine, const std::string& name, const std::vector<std:
             }
     }
     ExposureSheet& s = exposureSheet;
-    for (size_t i = 0; i < frames.size(); ++i) {
+    for (size_t i = 0; i < framePlanes.size(); ++i) {
         auto f = uint16_t(i + 1);
-        convert::pixels_to_planes(3, frames[i], framePages[0].planes[0]);
+        convert::put_planes(3, framePlanes[i], framePages[0].planes[0]);
         StorageMethod* method = storage_new(frameSize + planeSize);
         if (!method) {
             *error = alert_text(kAlertNoMemoryForPicture);
@@ -261,7 +344,12 @@ int run(const Options& o) {
     if (background)
         for (uint8_t c : background->pixels) shownBackground.push_back(convert::shown(background->colorMap[c & 7]));
     std::vector<std::vector<uint8_t>> frames(sources.frames.size());
-    for (size_t i = 0; i < frames.size(); ++i) put_on_colours(sources.frames[i], colours, shownBackground, o.dither, &frames[i]);
+    // Each frame is dithered on its own: all of them at once.
+    on_every_core(frames.size(), [&](size_t i) {
+        std::vector<uint8_t> pixels;
+        put_on_colours(sources.frames[i], colours, shownBackground, o.dither, &pixels);
+        frames[i] = convert::plane_bytes(3, pixels);
+    });
 
     double rate = (o.fps ? *o.fps : sources.rate) / o.every;
     uint16_t knob = knob_for_rate(rate);

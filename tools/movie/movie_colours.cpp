@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tools/convert/quantiser_threads.h"
+
 namespace movietool {
 
 using convert::Colour;
@@ -16,6 +18,7 @@ namespace {
 int luminance(Colour c) { return 299 * c.r + 587 * c.g + 114 * c.b; }
 
 struct Histogram {
+    bool alone = (convert::quantiser_on_this_thread(), true);
     liq_attr* attr = liq_attr_create();
     liq_histogram* hist = nullptr;
     liq_result* result = nullptr;
@@ -40,8 +43,8 @@ bool add_picture(Histogram& h, const convert::Fitted& f) {
     return ok;
 }
 
-float distance(const float* a, Colour c) {
-    float dr = a[0] - c.r, dg = a[1] - c.g, db = a[2] - c.b;
+float distance(const float* a, const float* c) {
+    float dr = a[0] - c[0], dg = a[1] - c[1], db = a[2] - c[2];
     // Weighted as the eye weighs the guns.
     return 2 * dr * dr + 4 * dg * dg + 3 * db * db;
 }
@@ -95,28 +98,42 @@ void put_on_colours(const convert::Fitted& fitted, const FrameColours& colours, 
     const int w = fitted.width;
     // Floyd and Steinberg's error diffusion, this row's and the next's.
     std::vector<float> now(size_t(w + 2) * 3), below(size_t(w + 2) * 3);
-    std::array<Colour, 8> candidates = colours.shown;
+    // The candidates' guns as floats once, not at every comparison (the same
+    // numbers: small whole numbers are exact in a float).
+    float candidates[8][3];
+    for (int k = 0; k < 8; ++k) {
+        const Colour c = colours.shown[size_t(k)];
+        candidates[k][0] = c.r;
+        candidates[k][1] = c.g;
+        candidates[k][2] = c.b;
+    }
+    const int count = colours.count;
     for (int y = 0; y < fitted.height; ++y) {
         std::fill(below.begin(), below.end(), 0.0f);
+        const uint8_t* rgb = &fitted.rgb[size_t(y) * w * 3];
         for (int x = 0; x < w; ++x) {
             size_t screen = size_t(fitted.y + y) * kWidth + size_t(fitted.x + x);
-            if (colours.seeThrough) candidates[0] = background[screen];
+            if (colours.seeThrough) {
+                const Colour b = background[screen];
+                candidates[0][0] = b.r;
+                candidates[0][1] = b.g;
+                candidates[0][2] = b.b;
+            }
             float want[3];
-            for (int c = 0; c < 3; ++c)
-                want[c] = std::clamp(fitted.rgb[(size_t(y) * w + x) * 3 + c] + now[size_t(x + 1) * 3 + c], 0.0f, 255.0f);
+            for (int c = 0; c < 3; ++c) want[c] = std::clamp(rgb[x * 3 + c] + now[size_t(x + 1) * 3 + c], 0.0f, 255.0f);
             int best = 0;
-            float bestDistance = -1;
-            for (int k = 0; k < colours.count; ++k) {
-                float d = distance(want, candidates[size_t(k)]);
-                if (bestDistance < 0 || d < bestDistance) {
+            float bestDistance = distance(want, candidates[0]);
+            for (int k = 1; k < count; ++k) {
+                float d = distance(want, candidates[k]);
+                if (d < bestDistance) {
                     best = k;
                     bestDistance = d;
                 }
             }
             (*pixels)[screen] = uint8_t(best);
             if (!dither) continue;
-            const Colour got = candidates[size_t(best)];
-            const float error[3] = {want[0] - got.r, want[1] - got.g, want[2] - got.b};
+            const float* got = candidates[best];
+            const float error[3] = {want[0] - got[0], want[1] - got[1], want[2] - got[2]};
             for (int c = 0; c < 3; ++c) {
                 now[size_t(x + 2) * 3 + c] += error[c] * 7 / 16;
                 below[size_t(x) * 3 + c] += error[c] * 3 / 16;

@@ -88,6 +88,9 @@ bool VideoOut::open(const std::string& path, const VideoSettings& settings, std:
         enc_->color_trc = AVCOL_TRC_SMPTE170M;
     }
     if (out_->oformat->flags & AVFMT_GLOBALHEADER) enc_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    // As many encoder threads as the encoder finds cores for, as the ffmpeg
+    // command gives it (the libraries' own default is one).
+    enc_->thread_count = 0;
     AVDictionary* options = nullptr;
     if (settings.format == Format::Mp4) {
         av_dict_set(&options, "preset", "medium", 0);
