@@ -12,15 +12,15 @@ source "$(dirname "$0")/paint_lib.bash"
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "FAIL: Xvfb and xdotool are needed"; exit 1; }
 
 # settle: until the program has done what it was given and waits for more:
-# for half a second its main thread is asleep whenever looked at and uses
-# next to no processor time (waiting, it takes about a tick of 10 ms in
+# for a fifth of a second its main thread is asleep whenever looked at and
+# uses next to no processor time (waiting, it takes about a tick of 10 ms in
 # 200). A program kept from the processor by a loaded host is not asleep.
 sample() { awk '{ print $3, $14 + $15 }' "/proc/$app/stat" 2>/dev/null || echo "X 0"; }
 settle() {
   local state now last quiet=0
   read -r state last <<<"$(sample)"
-  for _ in $(seq 80); do
-    sleep 0.25
+  for _ in $(seq 200); do
+    sleep 0.1
     read -r state now <<<"$(sample)"
     [ "$state" = X ] && return
     if [ "$state" != R ] && [ $((now - last)) -le 1 ]; then quiet=$((quiet + 1)); else quiet=0; fi
