@@ -77,7 +77,8 @@ void Machine::run_watch(DisplayWatchHandler h, bool away) {
 }
 
 template <typename Access>
-void Machine::around_watch(Access access) {
+void Machine::display_access(uint32_t linear, uint32_t n, Access access) {
+    if (!guarded(linear, n)) return access();
     // The handler takes the watch away with what it drew; keep it for the
     // put-back.
     DisplayWatchHandler h = watch_.handler();
@@ -89,12 +90,9 @@ void Machine::around_watch(Access access) {
 uint8_t Machine::read(uint32_t linear) {
     linear &= 0xFFFFF;
     if (linear >= 0xA0000 && linear < 0xB0000) {
-        if (guarded(linear, 1)) {
-            uint8_t v = 0;
-            around_watch([&] { v = vga.read(uint16_t(linear - 0xA0000)); });
-            return v;
-        }
-        return vga.read(uint16_t(linear - 0xA0000));
+        uint8_t v = 0;
+        display_access(linear, 1, [&] { v = vga.read(uint16_t(linear - 0xA0000)); });
+        return v;
     }
     return ram_[linear];
 }
@@ -102,10 +100,7 @@ uint8_t Machine::read(uint32_t linear) {
 void Machine::write(uint32_t linear, uint8_t v) {
     linear &= 0xFFFFF;
     if (linear >= 0xA0000 && linear < 0xB0000) {
-        if (guarded(linear, 1))
-            around_watch([&] { vga.write(uint16_t(linear - 0xA0000), v); });
-        else
-            vga.write(uint16_t(linear - 0xA0000), v);
+        display_access(linear, 1, [&] { vga.write(uint16_t(linear - 0xA0000), v); });
         return;
     }
     if (linear >= 0xC0000 && !(linear >= uint32_t(Ems::kFrameSeg) << 4 &&
@@ -130,10 +125,9 @@ bool in_window(FarPtr p, uint16_t n, uint16_t* offset) {
 void Machine::move(FarPtr from, FarPtr to, uint16_t n) {
     uint16_t src, dst;
     if (in_window(from, n, &src) && in_window(to, n, &dst)) {
-        if (guarded(from.linear() & 0xFFFFF, n) || guarded(to.linear() & 0xFFFFF, n))
-            around_watch([&] { vga.move(dst, src, n); });
-        else
-            vga.move(dst, src, n);
+        // The watch is one box in one window: a move touches it from either end.
+        uint32_t touched = guarded(from.linear() & 0xFFFFF, n) ? from.linear() & 0xFFFFF : to.linear() & 0xFFFFF;
+        display_access(touched, n, [&] { vga.move(dst, src, n); });
         return;
     }
     for (uint16_t i = 0; i < n; ++i) write((to + i).linear(), read((from + i).linear()));
@@ -142,10 +136,7 @@ void Machine::move(FarPtr from, FarPtr to, uint16_t n) {
 void Machine::fill(FarPtr to, uint8_t v, uint16_t n) {
     uint16_t dst;
     if (in_window(to, n, &dst)) {
-        if (guarded(to.linear() & 0xFFFFF, n))
-            around_watch([&] { vga.fill(dst, v, n); });
-        else
-            vga.fill(dst, v, n);
+        display_access(to.linear() & 0xFFFFF, n, [&] { vga.fill(dst, v, n); });
         return;
     }
     fill_bytes(to, v, n);
@@ -160,10 +151,7 @@ void Machine::fill_bytes(FarPtr to, uint8_t v, uint16_t n) {
 void Machine::write_run(FarPtr to, const uint8_t* bytes, uint16_t n) {
     uint16_t dst;
     if (in_window(to, n, &dst)) {
-        if (guarded(to.linear() & 0xFFFFF, n))
-            around_watch([&] { vga.write_run(dst, bytes, n); });
-        else
-            vga.write_run(dst, bytes, n);
+        display_access(to.linear() & 0xFFFFF, n, [&] { vga.write_run(dst, bytes, n); });
         return;
     }
     for (uint16_t i = 0; i < n; ++i) write((to + i).linear(), bytes[i]);
@@ -172,10 +160,7 @@ void Machine::write_run(FarPtr to, const uint8_t* bytes, uint16_t n) {
 void Machine::read_run(FarPtr from, uint8_t* out, uint16_t n) {
     uint16_t src;
     if (in_window(from, n, &src)) {
-        if (guarded(from.linear() & 0xFFFFF, n))
-            around_watch([&] { vga.read_run(src, out, n); });
-        else
-            vga.read_run(src, out, n);
+        display_access(from.linear() & 0xFFFFF, n, [&] { vga.read_run(src, out, n); });
         return;
     }
     for (uint16_t i = 0; i < n; ++i) out[i] = read((from + i).linear());

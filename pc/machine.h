@@ -114,12 +114,13 @@ private:
     static constexpr uint64_t kIdleWakeEarlyUs = 500;
     uint8_t read_status(uint16_t port);
     [[gnu::noinline]] void fill_bytes(FarPtr to, uint8_t v, uint16_t n);
-    // Runs an access of n bytes upward from linear that touches the watched
-    // box between the watch's take-away and put-back.
     bool guarded(uint32_t linear, uint32_t n) const { return guard_on_ && !in_watch_ && watch_.hits(linear, n); }
     void run_watch(DisplayWatchHandler h, bool away);
+    // Runs an access of n bytes upward from linear in display memory; one
+    // that touches the watched box, between the watch's take-away and
+    // put-back.
     template <typename Access>
-    void around_watch(Access access);
+    void display_access(uint32_t linear, uint32_t n, Access access);
 
     Frontend* frontend_ = nullptr;
     std::vector<uint8_t> ram_;
