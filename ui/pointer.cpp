@@ -163,7 +163,6 @@ void draw_pointer() {
     watch_box();
 }
 
-bool drawn() { return g_ptr.x > -1; }
 
 // Called by the machine around an access of the program to the watched box.
 void on_box_access(bool away) {
@@ -200,7 +199,7 @@ int16_t ptr_hide() {
     if (before == 0 && !g_ptr.busy) {
         int16_t was = g_ptr.busy;
         g_ptr.busy = 1;
-        if (drawn()) restore_background();
+        restore_background();
         g_ptr.busy = was;
     }
     ++g_ptr.hideCount;
@@ -241,7 +240,7 @@ void ptr_set_page(uint16_t page) {
     // A pointer on show moves with its page: otherwise its image would stay
     // on the old page and its next move would put the old page's background
     // into the new one.
-    bool carry = g_ptr.hideCount == 0 && !was && drawn();
+    bool carry = g_ptr.hideCount == 0 && !was && pc::display_watched();
     if (carry) restore_background();
     mdrv_set_page(page);
     g_ptr.page = page;
@@ -258,7 +257,7 @@ void ptr_on_move(uint16_t, uint16_t, uint16_t cx, uint16_t dx) {
     int16_t x = int16_t(cx >> 1), y = int16_t(dx);
     if (g_ptr.hideCount == 0 && !g_ptr.busy && (x != g_ptr.x || y != g_ptr.y)) {
         g_ptr.busy = 1;
-        if (drawn()) restore_background();
+        restore_background();
         g_ptr.x = x;
         g_ptr.y = y;
         save_background();

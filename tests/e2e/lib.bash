@@ -68,3 +68,20 @@ cancel=$(at 229 177 4)
 ok=$(at 162 187 4)
 bye="$(at 280 90 4)
 $(at 191 124 10)"
+
+# sky_movie DIR: the pictures of a small movie in DIR: bkg.png, a sky over
+# ground, and f1.png to f4.png, a red box with a yellow sun, further right
+# each frame (frame colour 0 lets the background through).
+sky_movie() {
+  local dir=$1 i
+  mkdir -p "$dir"
+  ppmmake rgb:40/80/e0 320 140 >"$dir/sky.ppm"
+  ppmmake rgb:20/a0/20 320 60 >"$dir/ground.ppm"
+  pnmcat -tb "$dir/sky.ppm" "$dir/ground.ppm" | pnmtopng >"$dir/bkg.png"
+  ppmmake rgb:e0/20/20 40 60 >"$dir/box.ppm"
+  ppmmake rgb:ff/ff/00 20 20 >"$dir/sun.ppm"
+  for i in 1 2 3 4; do
+    ppmmake rgb:00/00/00 320 200 | pnmpaste "$dir/box.ppm" $((20 + 70 * (i - 1))) 110 |
+      pnmpaste "$dir/sun.ppm" $((30 + 70 * (i - 1))) 90 | pnmtopng >"$dir/f$i.png"
+  done
+}

@@ -8,19 +8,9 @@ convert_tool="$bin/stopmo-convert"
 prog="${progs[0]}"
 
 # --- the tests' own movie ------------------------------------------------------
-# Frame i: a red box with a yellow sun, further right each frame, over a sky
-# and ground (frame colour 0 lets the background through).
+# Its pictures (lib.bash's sky_movie).
 gen="$tmp/gen"
-mkdir -p "$gen"
-ppmmake rgb:40/80/e0 320 140 >"$gen/sky.ppm"
-ppmmake rgb:20/a0/20 320 60 >"$gen/ground.ppm"
-pnmcat -tb "$gen/sky.ppm" "$gen/ground.ppm" | pnmtopng >"$gen/bkg.png"
-ppmmake rgb:e0/20/20 40 60 >"$gen/box.ppm"
-ppmmake rgb:ff/ff/00 20 20 >"$gen/sun.ppm"
-for i in 1 2 3 4; do
-  ppmmake rgb:00/00/00 320 200 | pnmpaste "$gen/box.ppm" $((20 + 70 * (i - 1))) 110 |
-    pnmpaste "$gen/sun.ppm" $((30 + 70 * (i - 1))) 90 | pnmtopng >"$gen/f$i.png"
-done
+sky_movie "$gen"
 # sheet FILE KNOB ENTRIES...: an exposure sheet at that speed slider position.
 sheet() {
   local file=$1 knob=$2

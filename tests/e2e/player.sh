@@ -17,18 +17,9 @@ is() {
 red="224 32 32" green="32 160 32" black="0 0 0"
 
 # Frame i: a red box with a yellow sun, further right each frame, over the
-# background's sky and ground (frame colour 0 lets the background through).
+# background's sky and ground (lib.bash's sky_movie).
 movie="$tmp/movie"
-mkdir -p "$movie"
-ppmmake rgb:40/80/e0 320 140 >"$movie/sky.ppm"
-ppmmake rgb:20/a0/20 320 60 >"$movie/ground.ppm"
-pnmcat -tb "$movie/sky.ppm" "$movie/ground.ppm" | pnmtopng >"$movie/bkg.png"
-ppmmake rgb:e0/20/20 40 60 >"$movie/box.ppm"
-ppmmake rgb:ff/ff/00 20 20 >"$movie/sun.ppm"
-for i in 1 2 3 4; do
-  ppmmake rgb:00/00/00 320 200 | pnmpaste "$movie/box.ppm" $((20 + 70 * (i - 1))) 110 |
-    pnmpaste "$movie/sun.ppm" $((30 + 70 * (i - 1))) 90 | pnmtopng >"$movie/f$i.png"
-done
+sky_movie "$movie"
 # The sheet: four entries, 1 to 4, at full speed.
 sheet() {
   printf 'Stopix_Cam  AMIGA_PC\0\0\0\0\0\x65\0\0\0\x01\0\x04\0\0\x7f\xff'
